@@ -1,0 +1,53 @@
+#include "platform/files.h"
+
+#include <shlobj.h>
+#include <windows.h>
+
+#include "platform/exception.h"
+#include "platform/handle.h"
+#include "platform/text.h"
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ForceDirectories(const std::string& path) {
+  std::string folder = path;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  if (folder.empty() || DirectoryExists(folder)) return !folder.empty();
+  const auto slash = folder.find_last_of("\\/");
+  // "C:" and "\\server\share" have no parent to create.
+  if (slash != std::string::npos && slash > 0 && folder[slash - 1] != ':' && folder[slash - 1] != '\\')
+    ForceDirectories(folder.substr(0, slash));
+  return CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::string GetLocalAppDataPath() {
+  char buffer[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer);
+  return std::string(buffer);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  unique_hfile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) RaiseFileOpenError(AnsiToWide(path));
+  LARGE_INTEGER size{};
+  GetFileSizeEx(file.get(), &size);
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  size_t total = 0;
+  while (total < bytes.size()) {
+    DWORD read = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - total, 1u << 30));
+    if (!ReadFile(file.get(), bytes.data() + total, chunk, &read, nullptr) || read == 0) break;
+    total += read;
+  }
+  bytes.resize(total);
+  return bytes;
+}

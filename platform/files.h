@@ -1,0 +1,15 @@
+#pragma once
+// File-system queries and helpers on single-byte (ANSI code page) paths.
+#include <string>
+
+// Both follow links: the test is on what a link points to.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates the folder and every missing folder above it; false on failure.
+bool ForceDirectories(const std::string& path);
+// The current user's local application-data folder as the system gives it
+// (created when missing), without a trailing separator; empty on failure.
+std::string GetLocalAppDataPath();
+// Reads a whole file; raises EFileError when it cannot be opened. Other
+// processes may read the file meanwhile, not write it.
+std::string ReadFileBytes(const std::string& path);

@@ -1,0 +1,58 @@
+// Cost of one WriteLogFile call (folder lookup, mutex, open, append, close,
+// size check) against the floor: open for append, write the line, close.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "common/QzvLog.h"
+#include "platform/files.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kCalls = 2000;
+constexpr int kRounds = 5;
+const std::string kLine = "12.12.2026 10:00:00 - Exception in btSelectCategoryClick";
+
+template <class F>
+double MicrosPerCall(F&& call) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kCalls; ++i) call();
+  const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count() / kCalls;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  RemoveTree(DataFolder());
+  ForceDirectories(DataFolder());
+  const std::string floorFile = DataFolder() + "\\floor.txt";
+  const std::string line = kLine + "\r\n";
+  std::vector<double> log, floor;
+  for (int round = 0; round < kRounds; ++round) {
+    log.push_back(MicrosPerCall([] { TQzvLog::WriteLogFile(kLine); }));
+    floor.push_back(MicrosPerCall([&] {
+      HANDLE f = CreateFileA(floorFile.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+      CloseHandle(f);
+    }));
+  }
+  RemoveTree(DataFolder());
+  const double a = Median(log), b = Median(floor);
+  std::printf("bench: WriteLogFile: %.1f us per call (median of %d rounds of %d calls)\n", a, kRounds, kCalls);
+  std::printf("bench: floor (open for append, write, close): %.1f us per call\n", b);
+  std::printf("bench: WriteLogFile / floor ratio: %.2f (target <= 2.0)\n", a / b);
+  return 0;
+}

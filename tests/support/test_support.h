@@ -1,0 +1,23 @@
+#pragma once
+// What test programs share: paths of the build's artefacts as Windows sees
+// them, files in the data folder, and child processes.
+#include <string>
+
+#include "platform/handle.h"
+
+// The add-in's data folder in this prefix: local application data + "\Pinvarro".
+std::string DataFolder();
+// Deletes a folder and everything below it; a missing folder is fine.
+void RemoveTree(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// The built Pinvarro.dll, and a program built beside the tests.
+std::wstring DllPath();
+std::wstring TestProgramPath(const std::wstring& name);
+
+// Starts a command line; the handle is the process's. Fails the test when
+// the process cannot start.
+unique_handle StartProcess(const std::wstring& commandLine);
+// Waits for a started process and returns its exit code (STILL_ACTIVE after
+// the timeout).
+DWORD WaitExitCode(const unique_handle& process, DWORD timeoutMs = 60000);
