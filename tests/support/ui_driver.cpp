@@ -1,0 +1,169 @@
+#include "tests/support/ui_driver.h"
+
+#include <algorithm>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+
+namespace {
+// One driver per thread: the hook and timer callbacks find it here.
+thread_local UiDriver* t_driver = nullptr;
+thread_local std::vector<std::pair<UINT_PTR, HWND>> t_pending;
+
+BOOL CALLBACK CollectChildren(HWND child, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+  return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  EnumChildWindows(parent, CollectChildren, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+std::wstring WithoutAmpersands(std::wstring text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+bool IsButton(HWND window) {
+  if (ClassName(window) != L"Button") return false;
+  const LONG style = GetWindowLongW(window, GWL_STYLE) & 0x0F;
+  return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON || style == BS_SPLITBUTTON ||
+         style == BS_DEFSPLITBUTTON || style == BS_COMMANDLINK || style == BS_DEFCOMMANDLINK;
+}
+}  // namespace
+
+UiDriver::UiDriver() {
+  t_driver = this;
+  hook_ = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+  EXPECT_NE(nullptr, hook_) << "SetWindowsHookEx failed: " << GetLastError();
+}
+
+UiDriver::~UiDriver() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  for (const auto& [id, window] : t_pending) KillTimer(nullptr, id);
+  t_pending.clear();
+  t_driver = nullptr;
+  EXPECT_TRUE(handlers_.empty()) << handlers_.size() << " expected window(s) never appeared";
+}
+
+void UiDriver::Expect(Handler handler) { handlers_.push_back(std::move(handler)); }
+
+LRESULT CALLBACK UiDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && t_driver) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    const auto& handled = t_driver->handled_;
+    bool pending = false;
+    for (const auto& p : t_pending) pending |= p.second == window;
+    // A window activates again when a box it opened closes: hand it over once.
+    if (!pending && std::find(handled.begin(), handled.end(), window) == handled.end()) {
+      // The window is not ready yet; a zero-delay thread timer fires from
+      // inside its modal loop.
+      const UINT_PTR id = SetTimer(nullptr, 0, 0, TimerProc);
+      t_pending.emplace_back(id, window);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK UiDriver::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND window = nullptr;
+  for (auto it = t_pending.begin(); it != t_pending.end(); ++it) {
+    if (it->first == id) {
+      window = it->second;
+      t_pending.erase(it);
+      break;
+    }
+  }
+  if (window && t_driver && IsWindow(window)) t_driver->Dispatch(window);
+}
+
+void UiDriver::Dispatch(HWND window) {
+  handled_.push_back(window);
+  seen_.push_back(WindowText(window));
+  if (handlers_.empty()) {
+    ++unexpected_;
+    ADD_FAILURE() << "unexpected window \"" << WideToUtf8(WindowText(window)) << "\"";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return;
+  }
+  Handler handler = std::move(handlers_.front());
+  handlers_.pop_front();
+  handler(window);
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+std::vector<std::wstring> StaticTexts(HWND dialog) {
+  std::vector<std::wstring> texts;
+  for (HWND child : Children(dialog))
+    if (ClassName(child) == L"Static" && IsWindowVisible(child) && GetWindowTextLengthW(child) > 0)
+      texts.push_back(WindowText(child));
+  return texts;
+}
+
+std::vector<std::wstring> ButtonCaptions(HWND dialog) {
+  std::vector<std::wstring> captions;
+  for (HWND child : Children(dialog))
+    if (IsButton(child) && IsWindowVisible(child)) captions.push_back(WithoutAmpersands(WindowText(child)));
+  return captions;
+}
+
+HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text) {
+  for (HWND child : Children(parent)) {
+    if (className && *className && ClassName(child) != className) continue;
+    if (text && WindowText(child) != text) continue;
+    return child;
+  }
+  return nullptr;
+}
+
+HWND ChildById(HWND parent, int id) {
+  for (HWND child : Children(parent))
+    if (GetDlgCtrlID(child) == id) return child;
+  return nullptr;
+}
+
+void ClickButton(HWND dialog, const std::wstring& caption) {
+  for (HWND child : Children(dialog)) {
+    if (IsButton(child) && IsWindowVisible(child) && WithoutAmpersands(WindowText(child)) == caption) {
+      SendMessageW(child, BM_CLICK, 0, 0);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button \"" << WideToUtf8(caption) << "\" in \"" << WideToUtf8(WindowText(dialog)) << "\"";
+}
+
+void TypeText(HWND control, const std::wstring& text) {
+  for (wchar_t c : text) SendMessageW(control, WM_CHAR, c, 1);
+}
+
+void PressKey(HWND control, UINT virtualKey) {
+  SetFocus(control);
+  const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  const LPARAM up = down | (1u << 30) | (1u << 31);
+  PostMessageW(control, WM_KEYDOWN, virtualKey, down);
+  PostMessageW(control, WM_KEYUP, virtualKey, up);
+}
+
+void SetSelection(HWND edit, int start, int end) { SendMessageW(edit, EM_SETSEL, start, end); }
