@@ -12,15 +12,33 @@ constexpr char kProductMutexName[] = "TestLogging";
 TQzvLog::TQzvLog(const std::string& sFileName, const std::string& sFileNameOld, int32_t iMaxLogSize,
                  const std::string& sMutexName)
     : FStream(nullptr), FFileName(sFileName), FFileNameOld(sFileNameOld), FMaxLogSize(iMaxLogSize) {
-  if (!sMutexName.empty()) {
-    hMutex = CreateMutexA(nullptr, FALSE, sMutexName.c_str());
-    // WAIT_ABANDONED also hands over ownership: a writer that died mid-line
-    // must not lock everyone out.
-    if (hMutex) WaitForSingleObject(hMutex, INFINITE);
-  }
+  if (!sMutexName.empty()) hMutex = CreateMutexA(nullptr, FALSE, sMutexName.c_str());
+  Lock();
+  OpenFile();
+}
+
+TQzvLog::TQzvLog(const std::string& sFileName, const std::string& sFileNameOld, int32_t iMaxLogSize,
+                 HANDLE hSharedMutex)
+    : FStream(nullptr),
+      FFileName(sFileName),
+      FFileNameOld(sFileNameOld),
+      FMaxLogSize(iMaxLogSize),
+      hMutex(hSharedMutex),
+      FOwnsMutexHandle(false) {
+  Lock();
+  OpenFile();
+}
+
+void TQzvLog::Lock() {
+  // WAIT_ABANDONED also hands over ownership: a writer that died mid-line
+  // must not lock everyone out.
+  if (hMutex) WaitForSingleObject(hMutex, INFINITE);
+}
+
+void TQzvLog::OpenFile() {
   try {
     // Opening with OPEN_ALWAYS creates a missing file in the same step as
-    // the Part's create-then-open; the lock makes the two equivalent.
+    // opening it; under the lock nobody can slip in between anyway.
     unique_hfile file(CreateFileA(FFileName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
@@ -63,7 +81,7 @@ bool TQzvLog::CloseSteps() noexcept {
 void TQzvLog::ReleaseLock() noexcept {
   if (hMutex) {
     ReleaseMutex(hMutex);
-    CloseHandle(hMutex);
+    if (FOwnsMutexHandle) CloseHandle(hMutex);
     hMutex = nullptr;
   }
 }
@@ -130,10 +148,16 @@ void TQzvLog::ReadAsStrings(const std::string& sFileName, const std::string& sFi
 
 void TQzvLog::WriteLogFile(const std::string& sText) noexcept {
   try {
-    const std::string folder = GetLocalAppDataPath() + "\\Pinvarro";
+    // The profile's folder does not move while a process runs, and asking
+    // the shell for it costs more than the rest of the call together.
+    static const std::string localAppData = GetLocalAppDataPath();
+    const std::string folder = localAppData + "\\Pinvarro";
     if (!DirectoryExists(folder)) ForceDirectories(folder);
     const std::string fileName = folder + "\\PinvarroLogFile.txt";
-    TQzvLog log(fileName, fileName + "_Old.txt", kProductLogLimit, kProductMutexName);
+    // Opening the named mutex costs as much as waiting on it; one handle
+    // serves every call of the process.
+    static const HANDLE mutex = CreateMutexA(nullptr, FALSE, kProductMutexName);
+    TQzvLog log(fileName, fileName + "_Old.txt", kProductLogLimit, mutex);
     try {
       log.WriteLine(sText);
     } catch (...) {

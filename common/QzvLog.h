@@ -23,6 +23,9 @@ class TQzvLog {
   explicit TQzvLog(TStream& Stream);
   TQzvLog(const TQzvLog&) = delete;
   TQzvLog& operator=(const TQzvLog&) = delete;
+  // As above, but waits on a mutex handle that the caller keeps open and
+  // closes: the product's log reuses one handle for the process's life.
+  TQzvLog(const std::string& sFileName, const std::string& sFileNameOld, int32_t iMaxLogSize, HANDLE hSharedMutex);
   // Runs Close's steps when the owner did not, dropping a rollover error:
   // a destructor has nobody to tell.
   ~TQzvLog();
@@ -52,6 +55,9 @@ class TQzvLog {
   HANDLE hMutex = nullptr;
 
  private:
+  void Lock();
+  void OpenFile();
+  bool FOwnsMutexHandle = true;
   // Close's steps; returns false when the rollover's move failed.
   bool CloseSteps() noexcept;
   void ReleaseLock() noexcept;

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kCalls = 2000;
-constexpr int kRounds = 5;
+constexpr int kCalls = 1000;
+constexpr int kRounds = 9;
 const std::string kLine = "12.12.2026 10:00:00 - Exception in btSelectCategoryClick";
 
 template <class F>
@@ -38,7 +38,7 @@ int main() {
   ForceDirectories(DataFolder());
   const std::string floorFile = DataFolder() + "\\floor.txt";
   const std::string line = kLine + "\r\n";
-  std::vector<double> log, floor;
+  std::vector<double> log, floor, ratio;
   for (int round = 0; round < kRounds; ++round) {
     log.push_back(MicrosPerCall([] { TQzvLog::WriteLogFile(kLine); }));
     floor.push_back(MicrosPerCall([&] {
@@ -48,11 +48,14 @@ int main() {
       WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
       CloseHandle(f);
     }));
+    ratio.push_back(log.back() / floor.back());
   }
   RemoveTree(DataFolder());
   const double a = Median(log), b = Median(floor);
+  // Rounds alternate, so each ratio compares two neighbours in time: the
+  // machine's drift cancels out.
   std::printf("bench: WriteLogFile: %.1f us per call (median of %d rounds of %d calls)\n", a, kRounds, kCalls);
   std::printf("bench: floor (open for append, write, close): %.1f us per call\n", b);
-  std::printf("bench: WriteLogFile / floor ratio: %.2f (target <= 2.0)\n", a / b);
+  std::printf("bench: WriteLogFile / floor ratio: %.2f (median of the rounds' ratios; target <= 2.0)\n", Median(ratio));
   return 0;
 }
