@@ -1,0 +1,80 @@
+#include "addin/notes/NoteAttachment.h"
+
+#include <windows.h>
+
+#include "addin/DataFolder.h"
+#include "addin/notes/OleAccess.h"
+
+const wchar_t* const kNoteMarker = L"  -  [kvz]";
+const wchar_t* const kNoteMarkerCore = L"-  [kvz]";
+const wchar_t* const kNoteFileMarker = L"-  kvz.msg";
+const wchar_t* const kNoteCategory = L"[-kvz-]";
+const char* const kNoteTempFileName = "noteItem.msg";
+
+std::wstring BuildNoteText(const TStringList& lines) {
+  std::wstring text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i];
+    if (i == 0 && !ContainsText(lines[i], kNoteMarkerCore)) text += kNoteMarker;
+    text += L"\r\n";
+  }
+  return text;
+}
+
+bool IsNoteAttachment(IDispatch* attachment) {
+  if (!ContainsText(OleGet(attachment, L"DisplayName").AsString(), kNoteMarkerCore)) return false;
+  return ContainsText(OleGet(attachment, L"FileName").AsString(), kNoteFileMarker);
+}
+
+namespace {
+bool IsReservedDeviceName(const std::wstring& name) {
+  const std::wstring stem = UpperCase(name.substr(0, name.find(L'.')));
+  static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+  for (const wchar_t* device : devices)
+    if (stem == device) return true;
+  return stem.size() == 4 && (stem.rfind(L"COM", 0) == 0 || stem.rfind(L"LPT", 0) == 0) && stem[3] >= L'0' &&
+         stem[3] <= L'9';
+}
+
+bool IsOwnFileName(const std::wstring& name) {
+  static const wchar_t* const own[] = {L"Pinvarro.xml", L"PinvarroLogFile.txt", L"PinvarroLogFile.txt_Old.txt",
+                                       L"noteItem.msg"};
+  const std::wstring upper = UpperCase(name);
+  for (const wchar_t* file : own)
+    if (upper == UpperCase(file)) return true;
+  return false;
+}
+}  // namespace
+
+std::wstring SafeAttachmentFileName(const std::wstring& reported) {
+  // Whatever stands before the last separator or drive colon is a path, not
+  // a name.
+  const size_t separator = reported.find_last_of(L"\\/:");
+  const std::wstring name = separator == std::wstring::npos ? reported : reported.substr(separator + 1);
+  std::wstring clean;
+  for (wchar_t c : name)
+    if (c >= 32 && !wcschr(L"<>\"|?*", c)) clean += c;
+  // Windows drops trailing dots and blanks, so "x.msg." would be "x.msg"
+  // and ".." would be the folder above.
+  while (!clean.empty() && (clean.back() == L'.' || clean.back() == L' ')) clean.pop_back();
+  if (clean.empty()) return L"note.msg";
+  if (IsReservedDeviceName(clean) || IsOwnFileName(clean)) return L"note_" + clean;
+  return clean;
+}
+
+TNoteRead ReadNoteAttachment(IDispatch* application, IDispatch* attachment) {
+  const std::wstring folder = AnsiToWide(EnsureDataFolder());
+  const std::wstring path = folder + L"\\" + SafeAttachmentFileName(OleGet(attachment, L"FileName").AsString());
+  OleCall(attachment, L"SaveAsFile", {Variant(path)});
+  TNoteRead read;
+  read.NoteItem = OleGetObject(application, L"CreateItemFromTemplate", {Variant(path)});
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(path.c_str());
+
+  const std::wstring body = OleGet(read.NoteItem.get(), L"Body").AsString();
+  if (!body.empty() && ContainsText(OleGet(read.NoteItem.get(), L"Categories").AsString(), kNoteCategory)) {
+    read.Text = body;
+  } else {
+    OlePut(read.NoteItem.get(), L"Body", Variant(L""));
+  }
+  return read;
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "addin/notes/NoteAttachment.h"
+
+namespace {
+
+TEST(NoteText, MarkerGoesOnTheFirstLineOnceAndEveryLineEndsInCrLf) {
+  const struct { TStringList lines; const wchar_t* expected; } cases[] = {
+      {{}, L""},
+      {{L"Call Anna"}, L"Call Anna  -  [kvz]\r\n"},
+      {{L"Call Anna  -  [kvz]", L"at 10"}, L"Call Anna  -  [kvz]\r\nat 10\r\n"},
+      {{L"marker -  [KVZ] in the middle"}, L"marker -  [KVZ] in the middle\r\n"},
+      {{L"one blank - [kvz]"}, L"one blank - [kvz]  -  [kvz]\r\n"},
+      {{L"", L"second"}, L"  -  [kvz]\r\nsecond\r\n"},
+      {{L"first", L"-  [kvz] only later"}, L"first  -  [kvz]\r\n-  [kvz] only later\r\n"},
+      {{L"\u03a3\u03b7\u03bc\u03b5\u03af\u03c9\u03c3\u03b7 \u2603 \U0001F4CC"},
+       L"\u03a3\u03b7\u03bc\u03b5\u03af\u03c9\u03c3\u03b7 \u2603 \U0001F4CC  -  [kvz]\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.lines));
+    EXPECT_EQ(c.expected, BuildNoteText(c.lines));
+  }
+}
+
+TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
+  const struct { const wchar_t* reported; const wchar_t* saved; } cases[] = {
+      {L"Call Anna  -  kvz.msg", L"Call Anna  -  kvz.msg"},
+      {L"..\\..\\evil.msg", L"evil.msg"},
+      {L"../../evil.msg", L"evil.msg"},
+      {L"C:\\Windows\\win.ini", L"win.ini"},
+      {L"C:evil.msg", L"evil.msg"},
+      {L"\\\\server\\share\\x.msg", L"x.msg"},
+      {L"..", L"note.msg"},
+      {L"", L"note.msg"},
+      {L"x.msg. . ", L"x.msg"},
+      {L"a<b>c|d?e*f\"g.msg", L"abcdefg.msg"},
+      {L"CON", L"note_CON"},
+      {L"com1.msg", L"note_com1.msg"},
+      {L"COM10.msg", L"COM10.msg"},
+      {L"pinvarro.XML", L"note_pinvarro.XML"},
+      {L"PinvarroLogFile.txt", L"note_PinvarroLogFile.txt"},
+      {L"PinvarroLogFile.txt_Old.txt", L"note_PinvarroLogFile.txt_Old.txt"},
+      {L"noteItem.msg", L"note_noteItem.msg"},
+      {L"\u65e5\u672c -  kvz.msg", L"\u65e5\u672c -  kvz.msg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.reported)));
+    EXPECT_EQ(c.saved, SafeAttachmentFileName(c.reported));
+  }
+}
+
+}  // namespace
