@@ -12,7 +12,7 @@ bool ReadExplorerSelection(IDispatch* application, TMailLookup& lookup, ComPtr<I
                            int32_t& count) {
   try {
     const ComPtr<IDispatch> window = OleGetObject(application, L"ActiveWindow");
-    lookup.Explorer = TakeAs(window.get(), IID_OlExplorer);
+    lookup.Explorer = TakeAs(window.get(), IID__Explorer);
     if (!lookup.Explorer) return false;
     selection = OleGetObject(lookup.Explorer.get(), L"Selection");
     count = OleGet(selection.get(), L"Count").AsInt();
@@ -25,7 +25,7 @@ bool ReadExplorerSelection(IDispatch* application, TMailLookup& lookup, ComPtr<I
 void LookInSelection(IDispatch* selection, TMailLookup& lookup) {
   try {
     const ComPtr<IDispatch> item = OleGetObject(selection, L"Item", {Variant(int32_t{1})});
-    lookup.MailItem = TakeAs(item.get(), IID_OlMailItem);
+    lookup.MailItem = TakeAs(item.get(), IID__MailItem);
   } catch (const Exception&) {
   }
   if (!lookup.MailItem) lookup.Failure = TLookupFailure::lfSelectedNotMail;
@@ -45,14 +45,14 @@ void LookInInspector(IDispatch* application, TMailLookup& lookup) {
     lookup.Failure = TLookupFailure::lfInspectorNotMail;
     return;
   }
-  lookup.Inspector = TakeAs(window.get(), IID_OlInspector);
+  lookup.Inspector = TakeAs(window.get(), IID__Inspector);
   if (!lookup.Inspector) {
     lookup.Failure = TLookupFailure::lfNoUsableWindow;
     return;
   }
   try {
     const ComPtr<IDispatch> item = OleGetObject(lookup.Inspector.get(), L"CurrentItem");
-    lookup.MailItem = TakeAs(item.get(), IID_OlMailItem);
+    lookup.MailItem = TakeAs(item.get(), IID__MailItem);
   } catch (const Exception&) {
   }
   if (!lookup.MailItem) lookup.Failure = TLookupFailure::lfInspectorNotMail;
