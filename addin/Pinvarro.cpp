@@ -1,15 +1,11 @@
 // The DLL's entry point and its four COM exports.
 #include <windows.h>
 
+#include "addin/OLPinvarro.h"
 #include "common/QzvGlobal.h"
-
-namespace {
-HINSTANCE g_module = nullptr;
-}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
-    g_module = instance;
     DisableThreadLibraryCalls(instance);
     // A library that cannot trust the platform refuses to load.
     try {
@@ -21,11 +17,31 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   return TRUE;
 }
 
-extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID, REFIID, void** ppv) {
-  if (ppv) *ppv = nullptr;
-  return CLASS_E_CLASSNOTAVAILABLE;
+namespace {
+// Making the server on first use may fail too; nothing leaves an export.
+template <class F>
+HRESULT WithServer(F&& work) noexcept {
+  try {
+    return work(PinvarroServer());
+  } catch (...) {
+    return CurrentExceptionHResult();
+  }
+}
+}  // namespace
+
+extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID classId, REFIID riid, void** object) {
+  if (object) *object = nullptr;
+  return WithServer([&](TComServer& server) { return server.GetClassObject(classId, riid, object); });
 }
 
-extern "C" HRESULT WINAPI DllCanUnloadNow() { return S_OK; }
-extern "C" HRESULT WINAPI DllRegisterServer() { return S_OK; }
-extern "C" HRESULT WINAPI DllUnregisterServer() { return S_OK; }
+extern "C" HRESULT WINAPI DllCanUnloadNow() {
+  return WithServer([](TComServer& server) { return server.CanUnloadNow(); });
+}
+
+extern "C" HRESULT WINAPI DllRegisterServer() {
+  return WithServer([](TComServer& server) { return server.RegisterServer(); });
+}
+
+extern "C" HRESULT WINAPI DllUnregisterServer() {
+  return WithServer([](TComServer& server) { return server.UnregisterServer(); });
+}

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "platform/activation.h"
 #include "platform/com.h"
 
 namespace {
@@ -44,6 +45,9 @@ int MessageDlg(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons but
   if (buttons & mbOK) config.dwCommonButtons |= TDCBF_OK_BUTTON;
   if (buttons & mbCancel) config.dwCommonButtons |= TDCBF_CANCEL_BUTTON;
 
+  // Inside our manifest's context both the lookup and the box get Common
+  // Controls 6, whatever context the host runs in.
+  const ActivationScope activation;
   const TaskDialogIndirectFn show = TaskDialogIndirectEntry();
   if (!show) ThrowIfFailed(HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND));
   int pressed = mrCancel;

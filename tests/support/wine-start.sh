@@ -11,5 +11,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 # The server forks into the background; it must not keep ctest's pipes open.
-wineserver -p </dev/null >/dev/null 2>&1
+# One left running by an earlier run serves as well (wineserver -p then fails).
+wineserver -p </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit 0 </dev/null >/dev/null 2>&1

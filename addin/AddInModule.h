@@ -1,0 +1,50 @@
+#pragma once
+// The add-in's module, one per connection to Outlook: the ribbon groups on
+// Outlook's mail tab and message-reading tab, the start-up step (caption
+// default, Outlook version detection, configuration read and write-back)
+// and the commands behind the ribbon's controls.
+#include "platform/addin_module.h"
+
+// The Outlook version detection has run to its end in this process.
+extern bool OutlookVersionChecked;
+// The detected Outlook is Outlook 2003: the server path registered for
+// Outlook.Application holds "Office11".
+extern bool IsOutlook2003;
+
+class TAddInModule : public TadxCOMAddInModule {
+ public:
+  TAddInModule();
+  ~TAddInModule() override;
+
+  // Outlook's main window (TabMail) and message-reading window
+  // (TabReadMessage); the module owns both through its base.
+  TadxRibbonControl* adxRibbonTab1;
+  TadxRibbonControl* adxRibbonTab2;
+
+  void adxCOMAddInModuleAddInInitialize(TadxCOMAddInModule* Sender);
+  void PlaceButtonBar();
+
+  // Commands.
+  void AddNoteToItem();
+  void DeleteNote();
+  void Configure();
+  void ShowAbout();
+  void Help();
+
+  // The configuration file (ConfigFile.cpp). Their whole state is the
+  // settings and the file; every failure but ResetConfigFile's reaches the
+  // caller.
+  void SaveConfigToFile();
+  void LoadConfigFromFile();
+  void ResetConfigFile();
+
+  // Click handlers; each runs one command.
+  void adxRibbonTab1Controls0ControlsAddNoteClick(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void adxRibbonTab1Controls0ControlsDeleteNoteClick(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void adxRibbonTab1Controls0Controls0Controls0Controls0Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void KVZRibbonPromoteFB(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void KVZRibbonPromoteTW(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void KVZRibbonPromoteLinkedIn(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void adxRibbonTab1Controls0Controls0Controls0Controls3Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+  void adxRibbonTab1Controls0Controls0Controls0Controls4Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+};

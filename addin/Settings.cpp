@@ -1,0 +1,5 @@
+#include "addin/Settings.h"
+
+std::string ButtonCaption;
+std::string DefaultCategory;
+bool UseCategoryDefault = true;

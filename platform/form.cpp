@@ -1,0 +1,450 @@
+#include "platform/form.h"
+
+#include <algorithm>
+
+#include "platform/activation.h"
+#include "platform/application.h"
+#include "platform/message_dialog.h"
+#include "platform/module.h"
+
+namespace {
+constexpr wchar_t kFormClass[] = L"PinvarroForm";
+
+struct KindInfo {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+KindInfo Kind(TControlKind kind) {
+  switch (kind) {
+    case TControlKind::Button:
+      return {L"Button", BS_PUSHBUTTON, 0};
+    case TControlKind::Memo:
+      return {L"Edit", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE};
+    case TControlKind::Edit:
+      return {L"Edit", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case TControlKind::CheckBox:
+      return {L"Button", BS_AUTOCHECKBOX, 0};
+    case TControlKind::Label:
+      return {L"Static", SS_LEFT, 0};
+    case TControlKind::GroupBox:
+      return {L"Button", BS_GROUPBOX, 0};
+  }
+  return {L"Static", 0, 0};
+}
+
+UINT WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  // Windows 10 and later; before them every window has the system's DPI.
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow) {
+    if (const UINT dpi = getDpiForWindow(window)) return dpi;
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+template <class F>
+void Guard(F&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    HandleException();
+  }
+}
+
+// The thread's other top-level windows take no input while a form is modal.
+class DisabledWindows {
+ public:
+  explicit DisabledWindows(HWND except) : except_(except) {
+    EnumThreadWindows(GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
+  }
+  ~DisabledWindows() { Restore(); }
+  DisabledWindows(const DisabledWindows&) = delete;
+  DisabledWindows& operator=(const DisabledWindows&) = delete;
+
+  void Restore() {
+    for (HWND window : windows_) EnableWindow(window, TRUE);
+    windows_.clear();
+  }
+
+ private:
+  static BOOL CALLBACK Disable(HWND window, LPARAM param) {
+    auto* self = reinterpret_cast<DisabledWindows*>(param);
+    if (window != self->except_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      self->windows_.push_back(window);
+    }
+    return TRUE;
+  }
+
+  HWND except_;
+  std::vector<HWND> windows_;
+};
+}  // namespace
+
+// Windows does not unregister a DLL's classes when the DLL unloads: a class
+// left by an earlier load of the add-in would call into freed code, so it is
+// replaced.
+ATOM TForm::WindowClass() {
+  static const ATOM atom = [] {
+    WNDCLASSEXW existing{sizeof(existing)};
+    if (GetClassInfoExW(ThisModule(), kFormClass, &existing)) UnregisterClassW(kFormClass, ThisModule());
+    WNDCLASSEXW windowClass{sizeof(windowClass)};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = ThisModule();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kFormClass;
+    return RegisterClassExW(&windowClass);
+  }();
+  return atom;
+}
+
+TForm::TForm(const TFormSpec& spec)
+    : TWinControl(*this, L"", nullptr),
+      position_(spec.position),
+      keyPreview_(spec.keyPreview),
+      onKeyPress_(spec.onKeyPress),
+      onShow_(spec.onShow) {
+  ActivationScope context;
+  const DWORD style = spec.border == TBorderStyle::Sizeable ? WS_OVERLAPPEDWINDOW : WS_CAPTION | WS_SYSMENU;
+  const DWORD exStyle = spec.border == TBorderStyle::Sizeable ? 0 : WS_EX_DLGMODALFRAME;
+  window_.reset(CreateWindowExW(exStyle, MAKEINTATOM(WindowClass()), spec.caption, style, spec.left, spec.top, 0, 0,
+                                nullptr, nullptr, ThisModule(), this));
+  if (!window_)
+    throw Exception(L"Cannot create the window \"" + std::wstring(spec.caption) + L"\". " +
+                    SystemErrorMessage(GetLastError()));
+
+  dpi_ = WindowDpi(handle_);
+  RECT frame{0, 0, Scale(spec.clientWidth), Scale(spec.clientHeight)};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetColor(spec.color);
+
+  LOGFONTW font{};
+  font.lfHeight = -Scale(spec.font.height);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(font.lfFaceName, spec.font.name, LF_FACESIZE);
+  font_.reset(CreateFontIndirectW(&font));
+
+  // A missing icon leaves the title bar with the system's; the form still works.
+  if (spec.icon) {
+    const auto load = [&](int width, int height) {
+      return unique_hicon(static_cast<HICON>(
+          LoadImageW(ThisModule(), MAKEINTRESOURCEW(spec.icon), IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
+    };
+    smallIcon_ = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    bigIcon_ = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  }
+
+  int id = 100;
+  for (const TControlSpec& control : spec.controls) CreateControl(control, id++);
+  std::vector<std::pair<int, TWinControl*>> order;
+  for (size_t i = 0; i < controls_.size(); ++i)
+    if (spec.controls[i].tabOrder >= 0) order.emplace_back(spec.controls[i].tabOrder, controls_[i].get());
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [position, control] : order) tabOrder_.push_back(control);
+}
+
+TForm::~TForm() {
+  // The window's last messages need nothing of the form.
+  if (handle_) SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+}
+
+void TForm::CreateControl(const TControlSpec& spec, int id) {
+  std::unique_ptr<TWinControl> control;
+  if (spec.kind == TControlKind::Button) {
+    auto* button = new TButton(*this, spec.name, spec.onClick, spec.modalResult);
+    control.reset(button);
+    if (spec.isDefault) defaultButton_ = button;
+    if (spec.isCancel) cancelButton_ = button;
+  } else if (spec.kind == TControlKind::Memo) {
+    control.reset(new TMemo(*this, spec.name, spec.onClick));
+  } else {
+    control.reset(new TWinControl(*this, spec.name, spec.onClick));
+  }
+  KindInfo kind = Kind(spec.kind);
+  if (spec.kind == TControlKind::Button && spec.isDefault) kind.style = BS_DEFPUSHBUTTON;
+  const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | spec.style | (spec.tabOrder >= 0 ? WS_TABSTOP : 0);
+  control->handle_ = CreateWindowExW(kind.exStyle, kind.className, spec.caption, style, Scale(spec.bounds.left),
+                                     Scale(spec.bounds.top), Scale(spec.bounds.width), Scale(spec.bounds.height),
+                                     handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
+  if (!control->handle_)
+    throw Exception(L"Cannot create the control " + std::wstring(spec.name) + L". " +
+                    SystemErrorMessage(GetLastError()));
+  SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  // An edit's default limit would cut long notes at 32767 characters.
+  if (wcscmp(kind.className, L"Edit") == 0) SendMessageW(control->handle_, EM_SETLIMITTEXT, 0, 0);
+  control->anchors_ = spec.anchors;
+  HoldAnchors(*control);
+  controls_.push_back(std::move(control));
+}
+
+int TForm::ClientWidth() const {
+  RECT client{};
+  GetClientRect(handle_, &client);
+  return client.right;
+}
+
+int TForm::ClientHeight() const {
+  RECT client{};
+  GetClientRect(handle_, &client);
+  return client.bottom;
+}
+
+int TForm::Scale(int designPixels) const noexcept { return MulDiv(designPixels, static_cast<int>(dpi_), 96); }
+
+TWinControl& TForm::FindControl(std::wstring_view name) const {
+  for (const auto& control : controls_)
+    if (control->Name() == name) return *control;
+  RaiseAssertion((L"No control " + std::wstring(name)).c_str(), __FILE__, __LINE__);
+}
+
+TWinControl* TForm::ControlOf(HWND window) const {
+  for (const auto& control : controls_)
+    if (control->handle_ == window) return control.get();
+  return nullptr;
+}
+
+TWinControl* TForm::FocusedControl() const {
+  for (const auto& control : controls_)
+    if (control->Focused()) return control.get();
+  return nullptr;
+}
+
+TForm* TForm::FromWindow(HWND window) {
+  const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (!root || GetClassLongPtrW(root, GCW_ATOM) != WindowClass()) return nullptr;
+  return reinterpret_cast<TForm*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+}
+
+int TForm::ShowModal() {
+  if (!handle_ || IsWindowVisible(handle_)) throw Exception(L"Cannot make a visible window modal");
+  ActivationScope context;
+  const HWND owner = GetActiveWindow();
+  SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  DisabledWindows disabled(handle_);
+  if (position_ == TFormPosition::ScreenCenter) CenterOnScreen();
+  modalResult_ = mrNone;
+  modal_ = true;
+  if (onShow_) Guard([this] { onShow_(*this, *this); });
+  ShowWindow(handle_, SW_SHOWNORMAL);
+  MSG msg;
+  while (modalResult_ == mrNone) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The host is quitting: the form gives way, and the host's loop still
+      // sees the quit message.
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      modalResult_ = mrCancel;
+      break;
+    }
+    PumpMessage(msg);
+  }
+  modal_ = false;
+  // The owner is enabled again before the form hides, so that it, and not
+  // some other program, becomes the active window.
+  disabled.Restore();
+  if (handle_) {
+    // Hiding hands the activation on; a form left active while hidden would
+    // not activate, nor focus its control, when shown again.
+    ShowWindow(handle_, SW_HIDE);
+    if (owner && GetActiveWindow() == handle_) SetActiveWindow(owner);
+    // A kept form must not go down with a window of the host.
+    SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, 0);
+  }
+  return modalResult_;
+}
+
+void TForm::CenterOnScreen() {
+  const HWND owner = GetWindow(handle_, GW_OWNER);
+  MONITORINFO monitor{sizeof(monitor)};
+  GetMonitorInfoW(MonitorFromWindow(owner ? owner : handle_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  SetWindowPos(handle_, nullptr, work.left + (work.right - work.left - Width()) / 2,
+               work.top + (work.bottom - work.top - Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::FocusControl(TWinControl& control) {
+  const LONG style = GetWindowLongW(control.handle_, GWL_STYLE);
+  if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) throw Exception(L"Cannot focus a disabled or invisible window");
+  activeControl_ = &control;
+  if (GetActiveWindow() == handle_) ::SetFocus(control.handle_);
+}
+
+void TForm::FocusActiveControl() {
+  TWinControl* target = activeControl_;
+  if (!target) {
+    for (TWinControl* control : tabOrder_) {
+      if (IsWindowVisible(control->handle_) && IsWindowEnabled(control->handle_)) {
+        target = control;
+        break;
+      }
+    }
+  }
+  ::SetFocus(target ? target->handle_ : handle_);
+}
+
+void TForm::SelectNext(bool backwards) {
+  const auto count = static_cast<int>(tabOrder_.size());
+  if (count == 0) return;
+  const auto focused = std::find(tabOrder_.begin(), tabOrder_.end(), FocusedControl());
+  int index = focused == tabOrder_.end() ? (backwards ? 0 : count - 1) : static_cast<int>(focused - tabOrder_.begin());
+  for (int step = 0; step < count; ++step) {
+    index = (index + (backwards ? count - 1 : 1)) % count;
+    TWinControl* control = tabOrder_[static_cast<size_t>(index)];
+    if (IsWindowVisible(control->handle_) && IsWindowEnabled(control->handle_)) {
+      activeControl_ = control;
+      ::SetFocus(control->handle_);
+      return;
+    }
+  }
+}
+
+bool TForm::DialogKey(UINT key) {
+  const bool modifiers = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  TButton* button = nullptr;
+  switch (key) {
+    case VK_TAB:
+      if (modifiers) return false;
+      SelectNext(GetKeyState(VK_SHIFT) < 0);
+      return true;
+    case VK_RETURN: {
+      TWinControl* focused = FocusedControl();
+      button = dynamic_cast<TButton*>(focused);
+      if (!button && focused && focused->WantsReturn()) return false;
+      if (!button) button = defaultButton_;
+      break;
+    }
+    case VK_ESCAPE:
+      button = cancelButton_;
+      break;
+    default:
+      return false;
+  }
+  if (!button || !IsWindowEnabled(button->handle_)) return false;
+  Guard([button] { button->Click(); });
+  return true;
+}
+
+bool TForm::PreTranslateMessage(MSG& msg) {
+  if (!modal_ || !IsWindowEnabled(handle_)) return false;
+  if (msg.message == WM_KEYDOWN) return DialogKey(static_cast<UINT>(msg.wParam));
+  if (msg.message == WM_CHAR && onKeyPress_ && (keyPreview_ || msg.hwnd == handle_)) {
+    auto key = static_cast<wchar_t>(msg.wParam);
+    Guard([&] { onKeyPress_(*this, *this, key); });
+    if (key == 0) return true;
+    msg.wParam = key;
+  }
+  return false;
+}
+
+void TForm::HoldAnchors(TWinControl& control) {
+  const RECT rect = control.WindowRect();
+  control.margins_ = {rect.left, rect.top, ClientWidth() - rect.right, ClientHeight() - rect.bottom};
+  control.size_ = {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TForm::FollowAnchors(int clientWidth, int clientHeight) {
+  for (const auto& control : controls_) {
+    const RECT& m = control->margins_;
+    const unsigned a = control->anchors_;
+    int left = m.left, top = m.top, width = control->size_.cx, height = control->size_.cy;
+    if (a & akRight) {
+      if (a & akLeft)
+        width = std::max<int>(0, clientWidth - m.left - m.right);
+      else
+        left = clientWidth - m.right - width;
+    }
+    if (a & akBottom) {
+      if (a & akTop)
+        height = std::max<int>(0, clientHeight - m.top - m.bottom);
+      else
+        top = clientHeight - m.bottom - height;
+    }
+    SetWindowPos(control->handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+LRESULT TForm::ControlColor(UINT message, HDC dc, HWND window) {
+  const TWinControl* control = ControlOf(window);
+  const TWinControl* source = control && control->color_ ? control : this;
+  if (source == this && message == WM_CTLCOLOREDIT)
+    return DefWindowProcW(handle_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+  SetBkColor(dc, ColorToRGB(*source->color_));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(source->brush_.get());
+}
+
+LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->handle_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
+  try {
+    return form->WindowMessage(window, message, wParam, lParam);
+  } catch (...) {
+    HandleException();
+    return 0;
+  }
+}
+
+LRESULT TForm::WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam) {
+        if (TWinControl* control = ControlOf(reinterpret_cast<HWND>(lParam))) Guard([control] { control->Click(); });
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return ControlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ERASEBKGND: {
+      RECT client{};
+      GetClientRect(handle_, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush_.get());
+      return 1;
+    }
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) FollowAnchors(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (TWinControl* focused = FocusedControl()) activeControl_ = focused;
+      } else if (!HIWORD(wParam)) {
+        FocusActiveControl();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      FocusActiveControl();
+      return 0;
+    case WM_CLOSE:
+      if (modal_)
+        modalResult_ = mrCancel;
+      else
+        ShowWindow(handle_, SW_HIDE);
+      return 0;
+    case WM_NCDESTROY:
+      // Destroyed from outside (with an owner, say): the form is left without windows.
+      window_.release();
+      handle_ = nullptr;
+      for (const auto& control : controls_) control->handle_ = nullptr;
+      if (modal_) modalResult_ = mrCancel;
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}

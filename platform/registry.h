@@ -1,0 +1,37 @@
+#pragma once
+// Registry keys and the few value operations the add-in needs. A missing key
+// or value is an expected outcome and shows in the result; every other
+// failure raises ERegistryError.
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "platform/exception.h"
+#include "platform/handle.h"
+
+class ERegistryError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+struct RegKeyTraits {
+  using type = HKEY;
+  static type Invalid() noexcept { return nullptr; }
+  static void Close(type key) noexcept { RegCloseKey(key); }
+};
+using unique_hkey = UniqueHandle<RegKeyTraits>;
+
+// Opens an existing key; empty when there is none.
+unique_hkey OpenRegKey(HKEY root, const std::wstring& path, REGSAM access = KEY_READ);
+// Opens a key, creating it and its missing parents.
+unique_hkey CreateRegKey(HKEY root, const std::wstring& path, REGSAM access = KEY_READ | KEY_WRITE);
+bool RegKeyExists(HKEY root, const std::wstring& path);
+// Deletes a key and everything below it; false when there was none.
+bool DeleteRegTree(HKEY root, const std::wstring& path);
+
+// A text value (REG_SZ, or REG_EXPAND_SZ left unexpanded); an empty name is
+// the key's default value. Empty when the value does not exist.
+std::optional<std::wstring> ReadRegString(HKEY key, const std::wstring& name);
+void WriteRegString(HKEY key, const std::wstring& name, const std::wstring& value);
+void WriteRegDword(HKEY key, const std::wstring& name, DWORD value);

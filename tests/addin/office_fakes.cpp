@@ -1,0 +1,163 @@
+#include "tests/addin/office_fakes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <ocidl.h>
+
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "tests/support/test_support.h"
+
+namespace {
+// A class identifier of no real program, for Outlook's registration.
+constexpr wchar_t kFakeOutlookClassId[] = L"{6B0E3C9A-52D4-4E0B-9C51-0D3A8F2E7B41}";
+constexpr wchar_t kOutlookProgIdKey[] = L"Software\\Classes\\Outlook.Application";
+constexpr wchar_t kHttpsCommandKey[] = L"Software\\Classes\\https\\shell\\open\\command";
+
+std::optional<std::wstring> DefaultValue(const std::wstring& path) {
+  const unique_hkey key = OpenRegKey(HKEY_LOCAL_MACHINE, path);
+  return key ? ReadRegString(key.get(), L"") : std::nullopt;
+}
+
+void SetDefaultValue(const std::wstring& path, const std::wstring& value) {
+  WriteRegString(CreateRegKey(HKEY_LOCAL_MACHINE, path).get(), L"", value);
+}
+
+std::string RecorderLogPath() { return WideToAnsi(TestProgramPath(L"url_recorder.log")); }
+}  // namespace
+
+ComPtr<FakeHost> FakeHost::Create() { return ComPtr<FakeHost>::Attach(new FakeHost); }
+
+HRESULT FakeHost::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG FakeHost::Release() {
+  const ULONG count = --refs_;
+  if (count == 0) delete this;
+  return count;
+}
+
+HRESULT FakeHost::GetTypeInfoCount(UINT* count) {
+  *count = 0;
+  return S_OK;
+}
+
+ComPtr<IRibbonControl> FakeRibbonControl::Create(std::wstring id) {
+  return ComPtr<IRibbonControl>::Attach(new FakeRibbonControl(std::move(id)));
+}
+
+HRESULT FakeRibbonControl::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
+      IsEqualIID(riid, __uuidof(IRibbonControl))) {
+    *object = static_cast<IRibbonControl*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG FakeRibbonControl::Release() {
+  const ULONG count = --refs_;
+  if (count == 0) delete this;
+  return count;
+}
+
+HRESULT FakeRibbonControl::GetTypeInfoCount(UINT* count) {
+  *count = 0;
+  return S_OK;
+}
+
+HRESULT FakeRibbonControl::get_Id(BSTR* id) {
+  *id = SysAllocStringLen(id_.data(), static_cast<UINT>(id_.size()));
+  return S_OK;
+}
+
+HRESULT FakeRibbonControl::get_Context(IDispatch** context) {
+  *context = nullptr;
+  return S_OK;
+}
+
+HRESULT FakeRibbonControl::get_Tag(BSTR* tag) {
+  *tag = SysAllocString(L"");
+  return S_OK;
+}
+
+HRESULT InvokeRibbonCallback(IUnknown* addin, const wchar_t* name, const std::wstring& controlId, Variant* result) {
+  ComPtr<IDispatch> dispatch;
+  HRESULT hr = addin->QueryInterface(IID_IDispatch, dispatch.put_void());
+  if (FAILED(hr)) return hr;
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(hr)) return hr;
+  const ComPtr<IRibbonControl> control = FakeRibbonControl::Create(controlId);
+  Variant argument(static_cast<IDispatch*>(control.get()));
+  DISPPARAMS params{const_cast<VARIANT*>(&argument.get()), nullptr, 1, 0};
+  return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                          result ? result->put() : nullptr, nullptr, nullptr);
+}
+
+int PictureWidth(const Variant& picture) {
+  if (picture.type() != VT_DISPATCH || !picture.get().pdispVal) return 0;
+  ComPtr<IPicture> image;
+  if (FAILED(picture.get().pdispVal->QueryInterface(IID_IPicture, image.put_void()))) return 0;
+  OLE_HANDLE handle = 0;
+  if (FAILED(image->get_Handle(&handle))) return 0;
+  BITMAP bitmap{};
+  if (!GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof bitmap, &bitmap)) return 0;
+  return bitmap.bmWidth == bitmap.bmHeight ? bitmap.bmWidth : -1;
+}
+
+OutlookRegistration::OutlookRegistration(std::optional<std::wstring> serverPath)
+    : previousClassId_(DefaultValue(std::wstring(kOutlookProgIdKey) + L"\\CLSID")) {
+  DeleteRegTree(HKEY_LOCAL_MACHINE, kOutlookProgIdKey);
+  if (!serverPath) return;
+  SetDefaultValue(std::wstring(kOutlookProgIdKey) + L"\\CLSID", kFakeOutlookClassId);
+  SetDefaultValue(std::wstring(L"Software\\Classes\\CLSID\\") + kFakeOutlookClassId + L"\\LocalServer32",
+                  *serverPath);
+}
+
+OutlookRegistration::~OutlookRegistration() {
+  DeleteRegTree(HKEY_LOCAL_MACHINE, kOutlookProgIdKey);
+  DeleteRegTree(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\CLSID\\") + kFakeOutlookClassId);
+  if (previousClassId_) SetDefaultValue(std::wstring(kOutlookProgIdKey) + L"\\CLSID", *previousClassId_);
+}
+
+BrowserRecorder::BrowserRecorder() : previousCommand_(DefaultValue(kHttpsCommandKey)) {
+  DeleteFileA(RecorderLogPath().c_str());
+  SetDefaultValue(kHttpsCommandKey, L"\"" + TestProgramPath(L"url_recorder.exe") + L"\" \"%1\"");
+}
+
+BrowserRecorder::~BrowserRecorder() {
+  if (previousCommand_) {
+    SetDefaultValue(kHttpsCommandKey, *previousCommand_);
+  } else {
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kHttpsCommandKey);
+  }
+  DeleteFileA(RecorderLogPath().c_str());
+}
+
+std::string BrowserRecorder::WaitForAddresses(int count, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    std::ifstream log(RecorderLogPath(), std::ios::binary);
+    std::stringstream text;
+    text << log.rdbuf();
+    const std::string lines = text.str();
+    if (std::count(lines.begin(), lines.end(), '\n') >= count || GetTickCount64() > end) return lines;
+    Sleep(50);
+  }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// Outlook's side of a connection, as these tests play it: the application
+// object it hands over, the controls its ribbon passes to callbacks, its
+// calls through IDispatch, its registration in the prefix, and the browser
+// that the shell starts for a web address.
+#include <optional>
+#include <string>
+
+#include "platform/com.h"
+#include "platform/office.h"
+
+// A single-threaded COM apartment on the test's thread.
+class ComApartment {
+ public:
+  ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+  ~ComApartment() { CoUninitialize(); }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+};
+
+// The application object: an IDispatch that knows no member and counts the
+// references held to it.
+class FakeHost final : public IDispatch {
+ public:
+  static ComPtr<FakeHost> Create();
+  ULONG References() const { return refs_; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+ private:
+  FakeHost() = default;
+  ULONG refs_ = 1;
+};
+
+// A ribbon control as Outlook passes it to a callback.
+class FakeRibbonControl final : public IRibbonControl {
+ public:
+  static ComPtr<IRibbonControl> Create(std::wstring id);
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  HRESULT STDMETHODCALLTYPE get_Id(BSTR* id) override;
+  HRESULT STDMETHODCALLTYPE get_Context(IDispatch** context) override;
+  HRESULT STDMETHODCALLTYPE get_Tag(BSTR* tag) override;
+
+ private:
+  explicit FakeRibbonControl(std::wstring id) : id_(std::move(id)) {}
+  std::wstring id_;
+  ULONG refs_ = 1;
+};
+
+// Calls a ribbon callback of the add-in object as Outlook does: the
+// object's IDispatch, GetIDsOfNames for the name, then Invoke with the
+// control as the one argument. The callback's result lands in `result`.
+HRESULT InvokeRibbonCallback(IUnknown* addin, const wchar_t* name, const std::wstring& controlId,
+                             Variant* result = nullptr);
+// The pixel size of a picture that GetImage returned; 0 when it is none.
+int PictureWidth(const Variant& picture);
+
+// Outlook's registration (Outlook.Application -> CLSID -> LocalServer32)
+// for the object's lifetime: with a server path, or none at all. What was
+// registered before comes back afterwards.
+class OutlookRegistration {
+ public:
+  explicit OutlookRegistration(std::optional<std::wstring> serverPath);
+  ~OutlookRegistration();
+  OutlookRegistration(const OutlookRegistration&) = delete;
+  OutlookRegistration& operator=(const OutlookRegistration&) = delete;
+
+ private:
+  std::optional<std::wstring> previousClassId_;
+};
+
+// Points the https protocol at the url_recorder program for the object's
+// lifetime, so that the shell's "open" of a web address is seen.
+class BrowserRecorder {
+ public:
+  BrowserRecorder();
+  ~BrowserRecorder();
+  BrowserRecorder(const BrowserRecorder&) = delete;
+  BrowserRecorder& operator=(const BrowserRecorder&) = delete;
+
+  // The addresses opened so far, one a line, after waiting up to the
+  // timeout for at least `count` of them.
+  std::string WaitForAddresses(int count, DWORD timeoutMs = 20000);
+
+ private:
+  std::optional<std::wstring> previousCommand_;
+};

@@ -1,0 +1,76 @@
+// Start-up cost: creating the add-in object and running OnConnection and
+// OnStartupComplete (the configuration read and written back), against the
+// floor of the same file work done directly (read the file, write its bytes
+// to a new file beside it, flush, rename it over the old one).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "addin/OLPinvarro.h"
+#include "platform/files.h"
+#include "tests/addin/office_fakes.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kRuns = 300;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+template <class F>
+double Millis(F&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void DirectReadAndWrite(const std::string& file, const std::string& copy) {
+  const std::string bytes = ReadFileBytes(file);
+  HANDLE out = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  FlushFileBuffers(out);
+  CloseHandle(out);
+  MoveFileExA(copy.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+}  // namespace
+
+int main() {
+  const ComApartment apartment;
+  RemoveTree(DataFolder());
+  const ComPtr<FakeHost> host = FakeHost::Create();
+  ComPtr<IClassFactory> factory;
+  if (FAILED(PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()))) return 1;
+
+  std::vector<double> startup, floor;
+  // The first run pays for loading MSXML and the version detection; it is
+  // not counted.
+  for (int run = -1; run < kRuns; ++run) {
+    ComPtr<IDTExtensibility2> addin;
+    const double elapsed = Millis([&] {
+      factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin.put_void());
+      addin->OnConnection(host.get(), ext_cm_Startup, nullptr, nullptr);
+      addin->OnStartupComplete(nullptr);
+    });
+    addin->OnDisconnection(ext_dm_HostShutdown, nullptr);
+    if (run >= 0) startup.push_back(elapsed);
+  }
+  const std::string file = DataFolder() + "\\Pinvarro.xml";
+  const std::string copy = DataFolder() + "\\floor.tmp";
+  for (int run = 0; run < kRuns; ++run) floor.push_back(Millis([&] { DirectReadAndWrite(file, copy); }));
+  RemoveTree(DataFolder());
+
+  const double a = Median(startup);
+  const double b = Median(floor);
+  std::printf("bench: floor (read the file, write a copy, flush, rename): %.3f ms median of %d\n", b, kRuns);
+  std::printf("bench: add-in start-up: %.3f ms median of %d, ratio %.2f (targets <= 2 ms, <= 3)\n", a, kRuns, a / b);
+  return 0;
+}
