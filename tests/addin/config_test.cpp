@@ -15,7 +15,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "tests/addin/office_fakes.h"
+#include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "tests/addin/office_fakes.h"
+#include "tests/outlook/standin_fixture.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -85,16 +86,15 @@ class RecordingModule : public TadxCOMAddInModule {
   }
 };
 
-class AddInFramework : public ::testing::Test {
+class AddInFramework : public StandInTest {
  protected:
   void SetUp() override {
     g_events = Events{};
     addin_ = ComPtr<IDTExtensibility2>::Attach(
         new TadxAddin([] { return std::make_unique<RecordingModule>(); }, nullptr));
-    host_ = FakeHost::Create();
   }
 
-  HRESULT Connect(ext_ConnectMode mode) { return addin_->OnConnection(host_.get(), mode, nullptr, nullptr); }
+  HRESULT Connect(ext_ConnectMode mode) { return addin_->OnConnection(App(), mode, nullptr, nullptr); }
   HRESULT Click(const std::wstring& id) { return InvokeRibbonCallback(addin_.get(), L"OnAction", id); }
   std::wstring CustomUI(const wchar_t* ribbonId) {
     const ComPtr<IRibbonExtensibility> ribbon = addin_.query<IRibbonExtensibility>();
@@ -104,9 +104,7 @@ class AddInFramework : public ::testing::Test {
     return xml.str();
   }
 
-  ComApartment apartment_;
   ComPtr<IDTExtensibility2> addin_;
-  ComPtr<FakeHost> host_;
 };
 
 TEST_F(AddInFramework, StartupFiresOncePerConnectionAtTheRightMoment) {
@@ -132,18 +130,18 @@ TEST_F(AddInFramework, StartupFiresOncePerConnectionAtTheRightMoment) {
 }
 
 TEST_F(AddInFramework, ModuleLivesFromConnectionToDisconnectionWithTheHost) {
-  const ULONG hostReferences = host_->References();
+  const long hostReferences = outlook_.OutsideReferences();
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   const auto* addin = static_cast<TadxAddin*>(addin_.get());
   ASSERT_NE(nullptr, addin->Module());
-  EXPECT_EQ(host_.get(), addin->Module()->OutlookApp().get());
+  EXPECT_EQ(App(), addin->Module()->OutlookApp().get());
   EXPECT_EQ(1, g_events.created);
 
   EXPECT_EQ(S_OK, addin_->OnBeginShutdown(nullptr));
   EXPECT_EQ(S_OK, addin_->OnDisconnection(ext_dm_HostShutdown, nullptr));
   EXPECT_EQ(1, g_events.destroyed);
   EXPECT_EQ(nullptr, addin->Module());
-  EXPECT_EQ(hostReferences, host_->References());
+  EXPECT_EQ(hostReferences, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
 
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   EXPECT_EQ(2, g_events.created);
@@ -310,8 +308,9 @@ TEST_F(AddInFramework, ObjectAnswersItsInterfacesAndLeavesNothingBehind) {
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   EXPECT_EQ(S_FALSE, ComServer().CanUnloadNow());
   addin_.reset();
-  host_.reset();
+  app_.reset();
   EXPECT_EQ(1, g_events.destroyed) << "the last release frees the module";
+  EXPECT_EQ(0, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
   EXPECT_EQ(S_OK, ComServer().CanUnloadNow());
 }
 

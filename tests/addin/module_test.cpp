@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "tests/addin/office_fakes.h"
+#include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_driver.h"
 
@@ -60,7 +61,7 @@ std::vector<Element> Elements(const std::wstring& markup) {
   return elements;
 }
 
-class PinvarroAddIn : public ::testing::Test {
+class PinvarroAddIn : public StandInTest {
  protected:
   void SetUp() override {
     RemoveTree(DataFolder());
@@ -70,14 +71,13 @@ class PinvarroAddIn : public ::testing::Test {
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
     ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
-    host_ = FakeHost::Create();
   }
   void TearDown() override {
     addin_.reset();
     RemoveTree(DataFolder());
   }
 
-  HRESULT Connect(ext_ConnectMode mode) { return addin_->OnConnection(host_.get(), mode, nullptr, nullptr); }
+  HRESULT Connect(ext_ConnectMode mode) { return addin_->OnConnection(App(), mode, nullptr, nullptr); }
   std::wstring CustomUI(const wchar_t* ribbonId) {
     Bstr id(ribbonId);
     Bstr xml;
@@ -85,9 +85,7 @@ class PinvarroAddIn : public ::testing::Test {
     return xml.str();
   }
 
-  ComApartment apartment_;
   ComPtr<IDTExtensibility2> addin_;
-  ComPtr<FakeHost> host_;
 };
 
 TEST_F(PinvarroAddIn, EachRibbonGetsItsGroupWithEveryControlInOrder) {
@@ -281,13 +279,13 @@ TEST_F(PinvarroAddIn, ObjectIsTheCoclassAndHoldsTheHostWhileConnected) {
   typeInfo->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
   EXPECT_EQ(L"IOLPinvarro", name.str());
 
-  const ULONG before = host_->References();
+  const long before = outlook_.OutsideReferences();
   ASSERT_EQ(S_OK, Connect(ext_cm_Startup));
   const auto* addin = static_cast<TadxAddin*>(addin_.get());
-  EXPECT_EQ(host_.get(), addin->Module()->OutlookApp().get());
+  EXPECT_EQ(App(), addin->Module()->OutlookApp().get());
   EXPECT_NE(nullptr, dynamic_cast<TAddInModule*>(addin->Module()));
   EXPECT_EQ(S_OK, addin_->OnDisconnection(ext_dm_HostShutdown, nullptr));
-  EXPECT_EQ(before, host_->References());
+  EXPECT_EQ(before, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
 }
 
 }  // namespace

@@ -12,9 +12,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-// A class identifier of no real program, for Outlook's registration.
-constexpr wchar_t kFakeOutlookClassId[] = L"{6B0E3C9A-52D4-4E0B-9C51-0D3A8F2E7B41}";
-constexpr wchar_t kOutlookProgIdKey[] = L"Software\\Classes\\Outlook.Application";
 constexpr wchar_t kHttpsCommandKey[] = L"Software\\Classes\\https\\shell\\open\\command";
 
 std::optional<std::wstring> DefaultValue(const std::wstring& path) {
@@ -28,30 +25,6 @@ void SetDefaultValue(const std::wstring& path, const std::wstring& value) {
 
 std::string RecorderLogPath() { return WideToAnsi(TestProgramPath(L"url_recorder.log")); }
 }  // namespace
-
-ComPtr<FakeHost> FakeHost::Create() { return ComPtr<FakeHost>::Attach(new FakeHost); }
-
-HRESULT FakeHost::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG FakeHost::Release() {
-  const ULONG count = --refs_;
-  if (count == 0) delete this;
-  return count;
-}
-
-HRESULT FakeHost::GetTypeInfoCount(UINT* count) {
-  *count = 0;
-  return S_OK;
-}
 
 ComPtr<IRibbonControl> FakeRibbonControl::Create(std::wstring id) {
   return ComPtr<IRibbonControl>::Attach(new FakeRibbonControl(std::move(id)));
@@ -119,21 +92,6 @@ int PictureWidth(const Variant& picture) {
   BITMAP bitmap{};
   if (!GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof bitmap, &bitmap)) return 0;
   return bitmap.bmWidth == bitmap.bmHeight ? bitmap.bmWidth : -1;
-}
-
-OutlookRegistration::OutlookRegistration(std::optional<std::wstring> serverPath)
-    : previousClassId_(DefaultValue(std::wstring(kOutlookProgIdKey) + L"\\CLSID")) {
-  DeleteRegTree(HKEY_LOCAL_MACHINE, kOutlookProgIdKey);
-  if (!serverPath) return;
-  SetDefaultValue(std::wstring(kOutlookProgIdKey) + L"\\CLSID", kFakeOutlookClassId);
-  SetDefaultValue(std::wstring(L"Software\\Classes\\CLSID\\") + kFakeOutlookClassId + L"\\LocalServer32",
-                  *serverPath);
-}
-
-OutlookRegistration::~OutlookRegistration() {
-  DeleteRegTree(HKEY_LOCAL_MACHINE, kOutlookProgIdKey);
-  DeleteRegTree(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\CLSID\\") + kFakeOutlookClassId);
-  if (previousClassId_) SetDefaultValue(std::wstring(kOutlookProgIdKey) + L"\\CLSID", *previousClassId_);
 }
 
 BrowserRecorder::BrowserRecorder() : previousCommand_(DefaultValue(kHttpsCommandKey)) {

@@ -1,46 +1,12 @@
 #pragma once
-// Outlook's side of a connection, as these tests play it: the application
-// object it hands over, the controls its ribbon passes to callbacks, its
-// calls through IDispatch, its registration in the prefix, and the browser
-// that the shell starts for a web address.
+// What the stand-in Outlook leaves to these tests of its side of a
+// connection: the controls its ribbon passes to callbacks, its calls through
+// IDispatch, and the browser that the shell starts for a web address.
 #include <optional>
 #include <string>
 
 #include "platform/com.h"
 #include "platform/office.h"
-
-// A single-threaded COM apartment on the test's thread.
-class ComApartment {
- public:
-  ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~ComApartment() { CoUninitialize(); }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-};
-
-// The application object: an IDispatch that knows no member and counts the
-// references held to it.
-class FakeHost final : public IDispatch {
- public:
-  static ComPtr<FakeHost> Create();
-  ULONG References() const { return refs_; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-
- private:
-  FakeHost() = default;
-  ULONG refs_ = 1;
-};
 
 // A ribbon control as Outlook passes it to a callback.
 class FakeRibbonControl final : public IRibbonControl {
@@ -75,20 +41,6 @@ HRESULT InvokeRibbonCallback(IUnknown* addin, const wchar_t* name, const std::ws
                              Variant* result = nullptr);
 // The pixel size of a picture that GetImage returned; 0 when it is none.
 int PictureWidth(const Variant& picture);
-
-// Outlook's registration (Outlook.Application -> CLSID -> LocalServer32)
-// for the object's lifetime: with a server path, or none at all. What was
-// registered before comes back afterwards.
-class OutlookRegistration {
- public:
-  explicit OutlookRegistration(std::optional<std::wstring> serverPath);
-  ~OutlookRegistration();
-  OutlookRegistration(const OutlookRegistration&) = delete;
-  OutlookRegistration& operator=(const OutlookRegistration&) = delete;
-
- private:
-  std::optional<std::wstring> previousClassId_;
-};
 
 // Points the https protocol at the url_recorder program for the object's
 // lifetime, so that the shell's "open" of a web address is seen.

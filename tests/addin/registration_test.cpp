@@ -7,11 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "addin/Pinvarro_TLB.h"
+#include "outlook/OutlookRegistration.h"
 #include "platform/com_server.h"
 #include "platform/office.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "tests/addin/office_fakes.h"
+#include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -66,12 +67,15 @@ std::wstring TextValue(const std::wstring& path, const wchar_t* name = L"") {
 
 class Registration : public ::testing::Test {
  protected:
-  void TearDown() override { Regsvr32(L"/u /s"); }
+  void TearDown() override {
+    standin::UnregisterOutlookClass();
+    Regsvr32(L"/u /s");
+  }
   ComApartment apartment_;
 };
 
 TEST_F(Registration, Regsvr32WritesTheClassAndOutlooksKeyAndTakesThemAway) {
-  const OutlookRegistration outlook(L"C:\\Program Files\\Microsoft Office\\root\\Office16\\OUTLOOK.EXE");
+  standin::RegisterOutlookClass(standin::OutlookVersion::Outlook2016);
   DeleteRegTree(HKEY_CURRENT_USER, kAddInKey);
   ASSERT_EQ(0u, Regsvr32(L"/s"));
 
@@ -111,7 +115,7 @@ TEST_F(Registration, Regsvr32WritesTheClassAndOutlooksKeyAndTakesThemAway) {
 }
 
 TEST_F(Registration, WithoutOutlookThereIsNoAddInKey) {
-  const OutlookRegistration none(std::nullopt);
+  standin::UnregisterOutlookClass();
   ASSERT_EQ(0u, Regsvr32(L"/s"));
   EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kClassKey));
   EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kAddInKey));

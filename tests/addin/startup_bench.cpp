@@ -12,7 +12,7 @@
 
 #include "addin/OLPinvarro.h"
 #include "platform/files.h"
-#include "tests/addin/office_fakes.h"
+#include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,7 +46,8 @@ void DirectReadAndWrite(const std::string& file, const std::string& copy) {
 int main() {
   const ComApartment apartment;
   RemoveTree(DataFolder());
-  const ComPtr<FakeHost> host = FakeHost::Create();
+  const standin::StandInOutlook outlook;
+  const ComPtr<IDispatch> host = outlook.Application();
   ComPtr<IClassFactory> factory;
   if (FAILED(PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()))) return 1;
 

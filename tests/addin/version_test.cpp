@@ -1,6 +1,5 @@
 // Outlook's version, detected once per process from Outlook's registration.
 // Each test runs in a process of its own (see CMakeLists.txt).
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,13 +7,14 @@
 #include "addin/AddInModule.h"
 #include "addin/OLPinvarro.h"
 #include "addin/Settings.h"
+#include "outlook/OutlookRegistration.h"
 #include "platform/files.h"
-#include "tests/addin/office_fakes.h"
+#include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-class VersionDetection : public ::testing::Test {
+class VersionDetection : public StandInTest {
  protected:
   void SetUp() override {
     RemoveTree(DataFolder());
@@ -22,21 +22,22 @@ class VersionDetection : public ::testing::Test {
     ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
     ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
   }
-  void TearDown() override { RemoveTree(DataFolder()); }
+  void TearDown() override {
+    standin::UnregisterOutlookClass();
+    RemoveTree(DataFolder());
+  }
 
   // One connection while Outlook runs: its start-up happens at once.
   void ConnectAndDisconnect() {
-    const ComPtr<FakeHost> host = FakeHost::Create();
-    ASSERT_EQ(S_OK, addin_->OnConnection(host.get(), ext_cm_AfterStartup, nullptr, nullptr));
+    ASSERT_EQ(S_OK, addin_->OnConnection(App(), ext_cm_AfterStartup, nullptr, nullptr));
     ASSERT_EQ(S_OK, addin_->OnDisconnection(ext_dm_UserClosed, nullptr));
   }
 
-  ComApartment apartment_;
   ComPtr<IDTExtensibility2> addin_;
 };
 
 TEST_F(VersionDetection, NoRegistrationMeansNotOutlook2003) {
-  const OutlookRegistration none(std::nullopt);
+  standin::UnregisterOutlookClass();
   ConnectAndDisconnect();
   EXPECT_TRUE(OutlookVersionChecked);
   EXPECT_FALSE(IsOutlook2003);
@@ -44,24 +45,22 @@ TEST_F(VersionDetection, NoRegistrationMeansNotOutlook2003) {
 }
 
 TEST_F(VersionDetection, Office11InAnyCaseMeansOutlook2003) {
-  const OutlookRegistration outlook(L"c:\\program files\\microsoft office\\office11\\outlook.exe");
+  standin::RegisterOutlookClass(L"c:\\program files\\microsoft office\\office11\\outlook.exe");
   ConnectAndDisconnect();
   EXPECT_TRUE(IsOutlook2003);
 }
 
 TEST_F(VersionDetection, Office16MeansNotOutlook2003) {
-  const OutlookRegistration outlook(L"C:\\Program Files\\Microsoft Office\\root\\Office16\\OUTLOOK.EXE");
+  standin::RegisterOutlookClass(L"C:\\Program Files\\Microsoft Office\\root\\Office16\\OUTLOOK.EXE");
   ConnectAndDisconnect();
   EXPECT_FALSE(IsOutlook2003);
 }
 
 TEST_F(VersionDetection, ASecondConnectionReadsTheFileAgainButNotTheRegistry) {
-  {
-    const OutlookRegistration outlook(L"C:\\Program Files\\Microsoft Office\\Office11\\OUTLOOK.EXE");
-    ConnectAndDisconnect();
-  }
+  standin::RegisterOutlookClass(L"C:\\Program Files\\Microsoft Office\\Office11\\OUTLOOK.EXE");
+  ConnectAndDisconnect();
   ASSERT_TRUE(IsOutlook2003);
-  const OutlookRegistration outlook(L"C:\\Program Files\\Microsoft Office\\root\\Office16\\OUTLOOK.EXE");
+  standin::RegisterOutlookClass(L"C:\\Program Files\\Microsoft Office\\root\\Office16\\OUTLOOK.EXE");
   const std::string file = DataFolder() + "\\Pinvarro.xml";
   WriteFileBytes(file, "<config><setup><CategoryStringDef>[Second]</CategoryStringDef></setup></config>");
   ConnectAndDisconnect();
