@@ -37,11 +37,17 @@ TadxRibbonControl& AddGroup(TadxRibbonControl& tab, const wchar_t* id, const wch
 }
 
 // The default value of a key under the classes root, through the ANSI code
-// page; empty when the key or the value is missing.
+// page; empty when the key or the value is missing or unreadable. An odd
+// Outlook registration must not cost the user the configuration read that
+// follows at every start-up.
 std::string ClassesRootText(const std::wstring& path) {
-  const unique_hkey key = OpenRegKey(HKEY_CLASSES_ROOT, path, KEY_READ);
-  if (!key) return {};
-  return WideToAnsi(ReadRegString(key.get(), L"").value_or(L""));
+  try {
+    const unique_hkey key = OpenRegKey(HKEY_CLASSES_ROOT, path, KEY_READ);
+    if (!key) return {};
+    return WideToAnsi(ReadRegString(key.get(), L"").value_or(L""));
+  } catch (const ERegistryError&) {
+    return {};
+  }
 }
 
 // The shell's result is of no use: a page that does not open fails quietly.

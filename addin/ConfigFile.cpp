@@ -97,7 +97,10 @@ void TAddInModule::LoadConfigFromFile() {
   for (const auto& node : XmlChildNodes(root.get())) {
     const std::wstring name = XmlNodeName(node.get());
     if (name == L"mainbutton") {
-      const auto children = XmlChildNodes(node.get());
+      auto children = XmlChildNodes(node.get());
+      // A line break or indentation alone is layout: such a mainbutton has
+      // no child node.
+      std::erase_if(children, [](const ComPtr<IXMLDOMNode>& child) { return IsXmlLayoutText(child.get()); });
       if (children.empty()) throw EListError(0);
       if (XmlNodeName(children.front().get()) == L"buttoncaption")
         ButtonCaption = WideToAnsi(XmlElementText(children.front().get()));

@@ -79,7 +79,7 @@ void TButton::Click() {
 
 namespace {
 [[noreturn]] void RaiseLineIndex(int index) {
-  throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
+  throw EListError(index);
 }
 }  // namespace
 

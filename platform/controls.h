@@ -130,8 +130,3 @@ class TMemo : public TWinControl {
   TMemo(TForm& form, std::wstring name, TNotifyEvent onClick) : TWinControl(form, std::move(name), onClick) {}
 };
 
-// A line number outside a list or memo.
-class EListError : public Exception {
- public:
-  using Exception::Exception;
-};

@@ -5,6 +5,9 @@
 Exception::Exception(std::wstring message)
     : message_(std::move(message)), utf8_(WideToUtf8(message_)) {}
 
+EListError::EListError(long long index)
+    : Exception(L"List index out of bounds (" + std::to_wstring(index) + L")") {}
+
 std::wstring SystemErrorMessage(DWORD error) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(

@@ -39,6 +39,12 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// An index outside a list: "List index out of bounds (<index>)".
+class EListError : public Exception {
+ public:
+  explicit EListError(long long index);
+};
+
 // The system's own text for an error code, without the trailing line break.
 std::wstring SystemErrorMessage(DWORD error);
 

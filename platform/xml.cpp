@@ -113,8 +113,6 @@ void FormatNode(IXMLDOMNode* node, int depth, std::wstring& out) {
 }
 }  // namespace
 
-EListError::EListError(size_t index) : Exception(L"List index out of bounds (" + std::to_wstring(index) + L")") {}
-
 ComPtr<IXMLDOMDocument2> NewXmlDocument() {
   ComPtr<IXMLDOMDocument2> document;
   ThrowIfFailed(
@@ -208,14 +206,16 @@ std::vector<ComPtr<IXMLDOMNode>> XmlChildNodes(IXMLDOMNode* node) {
   bool structured = false;
   for (const auto& child : children) structured = structured || !IsCharacterData(NodeType(child.get()));
   if (!structured) return children;
-  std::erase_if(children, [](const ComPtr<IXMLDOMNode>& child) {
-    if (NodeType(child.get()) != NODE_TEXT) return false;
-    const std::wstring text = NodeValue(child.get());
-    for (wchar_t c : text)
-      if (!IsXmlSpace(c)) return false;
-    return true;
-  });
+  std::erase_if(children, [](const ComPtr<IXMLDOMNode>& child) { return IsXmlLayoutText(child.get()); });
   return children;
+}
+
+bool IsXmlLayoutText(IXMLDOMNode* node) {
+  if (NodeType(node) != NODE_TEXT) return false;
+  const std::wstring text = NodeValue(node);
+  for (wchar_t c : text)
+    if (!IsXmlSpace(c)) return false;
+  return true;
 }
 
 std::wstring XmlElementText(IXMLDOMNode* node) {

@@ -18,12 +18,6 @@ class EXmlError : public Exception {
   using Exception::Exception;
 };
 
-// An index outside a list: "List index out of bounds (<index>)".
-class EListError : public Exception {
- public:
-  explicit EListError(size_t index);
-};
-
 // An empty document that resolves nothing outside itself and keeps every
 // character of the text it parses.
 ComPtr<IXMLDOMDocument2> NewXmlDocument();
@@ -47,6 +41,8 @@ ComPtr<IXMLDOMNode> XmlLastTopLevelNode(IXMLDOMDocument* document);
 // The node's children in document order. Whitespace-only text beside other
 // nodes is layout, not content, and is left out.
 std::vector<ComPtr<IXMLDOMNode>> XmlChildNodes(IXMLDOMNode* node);
+// Whether the node is text made only of blanks, tabs and line breaks.
+bool IsXmlLayoutText(IXMLDOMNode* node);
 // The character data (text and CDATA) directly inside the node, joined.
 std::wstring XmlElementText(IXMLDOMNode* node);
 

@@ -52,8 +52,14 @@ std::wstring SafeAttachmentFileName(const std::wstring& reported) {
   const size_t separator = reported.find_last_of(L"\\/:");
   const std::wstring name = separator == std::wstring::npos ? reported : reported.substr(separator + 1);
   std::wstring clean;
-  for (wchar_t c : name)
-    if (c >= 32 && !wcschr(L"<>\"|?*", c)) clean += c;
+  for (wchar_t c : name) {
+    // A tilde could spell the short (8.3) alias of one of our own files,
+    // such as PINVAR~1.TXT for the log.
+    if (c == L'~')
+      clean += L'_';
+    else if (c >= 32 && !wcschr(L"<>\"|?*", c))
+      clean += c;
+  }
   // Windows drops trailing dots and blanks, so "x.msg." would be "x.msg"
   // and ".." would be the folder above.
   while (!clean.empty() && (clean.back() == L'.' || clean.back() == L' ')) clean.pop_back();

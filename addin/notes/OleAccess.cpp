@@ -40,7 +40,9 @@ Variant Invoke(IDispatch* object, const wchar_t* member, WORD flags, std::vector
     throw EOleError(FAILED(code) ? code : E_FAIL,
                     description.str().empty() ? HResultMessage(code) : description.str());
   }
-  ThrowIfFailed(hr);
+  // IDispatch reports other failures by code alone; an error object left on
+  // the thread would belong to some earlier call.
+  if (FAILED(hr)) throw EOleError(hr, std::wstring(L"'") + member + L"' failed: " + HResultMessage(hr));
   return result;
 }
 

@@ -163,6 +163,9 @@ TEST_F(ConfigFile, ReadingGivesWhatTheFileHolds) {
       {"mainbutton without children",
        "<config><mainbutton/><setup><CategoryStringDef>Cat</CategoryStringDef></setup></config>", false, "start",
        "startcat", false, L"List index out of bounds (0)"},
+      {"mainbutton holding only layout",
+       "<config>\r\n  <mainbutton>\r\n  </mainbutton>\r\n</config>", false, "start", "startcat", false,
+       L"List index out of bounds (0)"},
       {"names in another case",
        "<config><Setup><CategoryStringDef>Cat</CategoryStringDef></Setup><setup><categDef>-1</categDef></setup>"
        "</config>",

@@ -9,6 +9,7 @@
 #include "addin/Settings.h"
 #include "outlook/OutlookRegistration.h"
 #include "platform/files.h"
+#include "platform/registry.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -54,6 +55,19 @@ TEST_F(VersionDetection, Office16MeansNotOutlook2003) {
   standin::RegisterOutlookClass(L"C:\\Program Files\\Microsoft Office\\root\\Office16\\OUTLOOK.EXE");
   ConnectAndDisconnect();
   EXPECT_FALSE(IsOutlook2003);
+}
+
+TEST_F(VersionDetection, AnUnreadableServerPathMeansNotOutlook2003) {
+  standin::RegisterOutlookClass(standin::OutlookVersion::Outlook2003);
+  wchar_t clsid[40];
+  StringFromGUID2(standin::CLSID_StandInApplication, clsid, 40);
+  const unique_hkey server =
+      CreateRegKey(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\CLSID\\") + clsid + L"\\LocalServer32");
+  WriteRegDword(server.get(), L"", 11);
+  ConnectAndDisconnect();
+  EXPECT_TRUE(OutlookVersionChecked);
+  EXPECT_FALSE(IsOutlook2003);
+  EXPECT_TRUE(FileExists(DataFolder() + "\\Pinvarro.xml")) << "the configuration is still read and written back";
 }
 
 TEST_F(VersionDetection, ASecondConnectionReadsTheFileAgainButNotTheRegistry) {

@@ -54,18 +54,29 @@ TEST_F(NoteAttachmentTest, RecognisesNotesByBothNamesWithoutRegardToCase) {
 }
 
 TEST_F(NoteAttachmentTest, ReadsANoteBackAndLeavesNoFileBehind) {
-  const std::wstring body = L"Call Anna  -  [kvz]\r\n\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u4e2d\u6587 \U0001F4CC\r\n";
-  AttachNote(*mail_, body, L"[-kvz-]");
-  const long before = outlook_.OutsideReferences();
-  {
-    const TNoteRead read = ReadNoteAttachment(App(), AttachmentAt(1).get());
-    EXPECT_EQ(body, read.Text);
-    ASSERT_TRUE(read.NoteItem);
-    EXPECT_EQ(body, outlook_.ItemBehind(read.NoteItem.get())->body);
+  // The second note's first line, and so its file name, lies outside the
+  // ANSI code page.
+  const std::wstring bodies[] = {
+      L"Call Anna  -  [kvz]\r\n\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u4e2d\u6587 \U0001F4CC\r\n",
+      L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u2603  -  [kvz]\r\nsecond line\r\n",
+  };
+  for (const auto& body : bodies) {
+    SCOPED_TRACE(WideToUtf8(body));
+    mail_->attachments.clear();
+    AttachNote(*mail_, body, L"[-kvz-]");
+    const long before = outlook_.OutsideReferences();
+    {
+      const TNoteRead read = ReadNoteAttachment(App(), AttachmentAt(1).get());
+      EXPECT_EQ(body, read.Text);
+      ASSERT_TRUE(read.NoteItem);
+      EXPECT_EQ(body, outlook_.ItemBehind(read.NoteItem.get())->body);
+    }
+    EXPECT_EQ(before, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileW((AnsiToWide(DataFolder()) + L"\\*.msg").c_str(), &entry);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, find) << "left behind: " << WideToUtf8(entry.cFileName);
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
   }
-  EXPECT_EQ(before, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
-  EXPECT_FALSE(FileExists(DataFolder() + "\\Call Anna  -  kvz.msg"));
-  EXPECT_TRUE(DirectoryExists(DataFolder()));
 }
 
 TEST_F(NoteAttachmentTest, AnItemThatIsNoNoteOfOursReadsEmptyAndIsEmptied) {
@@ -120,6 +131,7 @@ TEST_F(NoteAttachmentTest, HostileFileNamesNeverWriteOutsideTheDataFolderNorOver
   const wchar_t* const names[] = {
       L"..\\escaped -  kvz.msg", L"../escaped -  kvz.msg", L"Z:\\tmp\\escaped -  kvz.msg", L"Pinvarro.xml",
       L"PINVARROLOGFILE.TXT",    L"NUL",                   L"..",
+      L"x -  kvz.msg\\..\\..\\escaped -  kvz.msg",
   };
   for (const wchar_t* name : names) {
     SCOPED_TRACE(WideToUtf8(name));

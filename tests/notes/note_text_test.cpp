@@ -41,6 +41,9 @@ TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
       {L"PinvarroLogFile.txt", L"note_PinvarroLogFile.txt"},
       {L"PinvarroLogFile.txt_Old.txt", L"note_PinvarroLogFile.txt_Old.txt"},
       {L"noteItem.msg", L"note_noteItem.msg"},
+      {L"PINVAR~1.TXT", L"PINVAR_1.TXT"},
+      {L"x -  kvz.msg\\PINVAR~2.TXT", L"PINVAR_2.TXT"},
+      {L"x -  kvz.msg:PINVAR~1.TXT", L"PINVAR_1.TXT"},
       {L"\u65e5\u672c -  kvz.msg", L"\u65e5\u672c -  kvz.msg"},
   };
   for (const auto& c : cases) {
