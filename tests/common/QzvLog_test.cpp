@@ -147,6 +147,15 @@ TEST_F(LogFileTest, AppendsToAnExistingFileAndCreatesAMissingOne) {
   EXPECT_EQ("first\r\nsecond\r\n", Contents(file_));
 }
 
+TEST_F(LogFileTest, MissingFoldersAreCreatedWithTheirParents) {
+  const std::string nested = folder_ + "\\a\\b\\c";
+  ASSERT_TRUE(ForceDirectories(nested + "\\"));
+  EXPECT_TRUE(DirectoryExists(nested));
+  EXPECT_TRUE(ForceDirectories(nested)) << "an existing folder is no failure";
+  WriteFileBytes(folder_ + "\\file", "");
+  EXPECT_FALSE(ForceDirectories(folder_ + "\\file\\below")) << "a file stands in the way";
+}
+
 TEST_F(LogFileTest, RollsOverOnlyWhenStrictlyOverTheLimit) {
   const struct { int32_t limit; const char* text; bool rolls; } cases[] = {
       {10, "12345678", false},   // 10 bytes: exactly the limit stays
