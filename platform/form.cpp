@@ -105,40 +105,40 @@ ATOM TForm::WindowClass() {
   return atom;
 }
 
-TForm::TForm(const TFormSpec& spec)
+TForm::TForm(const TFormDescription& description)
     : TWinControl(*this, L"", nullptr),
-      position_(spec.position),
-      keyPreview_(spec.keyPreview),
-      onKeyPress_(spec.onKeyPress),
-      onShow_(spec.onShow) {
+      position_(description.position),
+      keyPreview_(description.keyPreview),
+      onKeyPress_(description.onKeyPress),
+      onShow_(description.onShow) {
   ActivationScope context;
-  const DWORD style = spec.border == TBorderStyle::Sizeable ? WS_OVERLAPPEDWINDOW : WS_CAPTION | WS_SYSMENU;
-  const DWORD exStyle = spec.border == TBorderStyle::Sizeable ? 0 : WS_EX_DLGMODALFRAME;
-  window_.reset(CreateWindowExW(exStyle, MAKEINTATOM(WindowClass()), spec.caption, style, spec.left, spec.top, 0, 0,
-                                nullptr, nullptr, ThisModule(), this));
+  const DWORD style = description.border == TBorderStyle::Sizeable ? WS_OVERLAPPEDWINDOW : WS_CAPTION | WS_SYSMENU;
+  const DWORD exStyle = description.border == TBorderStyle::Sizeable ? 0 : WS_EX_DLGMODALFRAME;
+  window_.reset(CreateWindowExW(exStyle, MAKEINTATOM(WindowClass()), description.caption, style, description.left,
+                                description.top, 0, 0, nullptr, nullptr, ThisModule(), this));
   if (!window_)
-    throw Exception(L"Cannot create the window \"" + std::wstring(spec.caption) + L"\". " +
+    throw Exception(L"Cannot create the window \"" + std::wstring(description.caption) + L"\". " +
                     SystemErrorMessage(GetLastError()));
 
   dpi_ = WindowDpi(handle_);
-  RECT frame{0, 0, Scale(spec.clientWidth), Scale(spec.clientHeight)};
+  RECT frame{0, 0, Scale(description.clientWidth), Scale(description.clientHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SetColor(spec.color);
+  SetColor(description.color);
 
   LOGFONTW font{};
-  font.lfHeight = -Scale(spec.font.height);
+  font.lfHeight = -Scale(description.font.height);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(font.lfFaceName, spec.font.name, LF_FACESIZE);
+  lstrcpynW(font.lfFaceName, description.font.name, LF_FACESIZE);
   font_.reset(CreateFontIndirectW(&font));
 
   // A missing icon leaves the title bar with the system's; the form still works.
-  if (spec.icon) {
+  if (description.icon) {
     const auto load = [&](int width, int height) {
       return unique_hicon(static_cast<HICON>(
-          LoadImageW(ThisModule(), MAKEINTRESOURCEW(spec.icon), IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
+          LoadImageW(ThisModule(), MAKEINTRESOURCEW(description.icon), IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
     };
     smallIcon_ = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     bigIcon_ = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
@@ -147,10 +147,10 @@ TForm::TForm(const TFormSpec& spec)
   }
 
   int id = 100;
-  for (const TControlSpec& control : spec.controls) CreateControl(control, id++);
+  for (const TControlDescription& control : description.controls) CreateControl(control, id++);
   std::vector<std::pair<int, TWinControl*>> order;
   for (size_t i = 0; i < controls_.size(); ++i)
-    if (spec.controls[i].tabOrder >= 0) order.emplace_back(spec.controls[i].tabOrder, controls_[i].get());
+    if (description.controls[i].tabOrder >= 0) order.emplace_back(description.controls[i].tabOrder, controls_[i].get());
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [position, control] : order) tabOrder_.push_back(control);
 }
@@ -160,31 +160,33 @@ TForm::~TForm() {
   if (handle_) SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
 }
 
-void TForm::CreateControl(const TControlSpec& spec, int id) {
+void TForm::CreateControl(const TControlDescription& description, int id) {
   std::unique_ptr<TWinControl> control;
-  if (spec.kind == TControlKind::Button) {
-    auto* button = new TButton(*this, spec.name, spec.onClick, spec.modalResult);
+  if (description.kind == TControlKind::Button) {
+    auto* button = new TButton(*this, description.name, description.onClick, description.modalResult);
     control.reset(button);
-    if (spec.isDefault) defaultButton_ = button;
-    if (spec.isCancel) cancelButton_ = button;
-  } else if (spec.kind == TControlKind::Memo) {
-    control.reset(new TMemo(*this, spec.name, spec.onClick));
+    if (description.isDefault) defaultButton_ = button;
+    if (description.isCancel) cancelButton_ = button;
+  } else if (description.kind == TControlKind::Memo) {
+    control.reset(new TMemo(*this, description.name, description.onClick));
   } else {
-    control.reset(new TWinControl(*this, spec.name, spec.onClick));
+    control.reset(new TWinControl(*this, description.name, description.onClick));
   }
-  KindInfo kind = Kind(spec.kind);
-  if (spec.kind == TControlKind::Button && spec.isDefault) kind.style = BS_DEFPUSHBUTTON;
-  const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | spec.style | (spec.tabOrder >= 0 ? WS_TABSTOP : 0);
-  control->handle_ = CreateWindowExW(kind.exStyle, kind.className, spec.caption, style, Scale(spec.bounds.left),
-                                     Scale(spec.bounds.top), Scale(spec.bounds.width), Scale(spec.bounds.height),
-                                     handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
+  KindInfo kind = Kind(description.kind);
+  if (description.kind == TControlKind::Button && description.isDefault) kind.style = BS_DEFPUSHBUTTON;
+  const DWORD style =
+      WS_CHILD | WS_VISIBLE | kind.style | description.style | (description.tabOrder >= 0 ? WS_TABSTOP : 0);
+  control->handle_ =
+      CreateWindowExW(kind.exStyle, kind.className, description.caption, style, Scale(description.bounds.left),
+                      Scale(description.bounds.top), Scale(description.bounds.width), Scale(description.bounds.height),
+                      handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
   if (!control->handle_)
-    throw Exception(L"Cannot create the control " + std::wstring(spec.name) + L". " +
+    throw Exception(L"Cannot create the control " + std::wstring(description.name) + L". " +
                     SystemErrorMessage(GetLastError()));
   SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   // An edit's default limit would cut long notes at 32767 characters.
   if (wcscmp(kind.className, L"Edit") == 0) SendMessageW(control->handle_, EM_SETLIMITTEXT, 0, 0);
-  control->anchors_ = spec.anchors;
+  control->anchors_ = description.anchors;
   HoldAnchors(*control);
   controls_.push_back(std::move(control));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A top-level window built from its description (form_spec.h), scaled from
+// A top-level window built from its description (form_description.h), scaled from
 // 96 DPI to the DPI of its window, shown modally with a modal result. The
 // form runs its own keyboard interface: Tab in tab order, Enter for the
 // default or focused button, Escape for the cancel button, and key preview.
@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/form_spec.h"
+#include "platform/form_description.h"
 
 class TForm : public TWinControl {
  public:
   // Builds the hidden window and its controls, inside the module's
   // activation context. Raises when the window cannot be created.
-  explicit TForm(const TFormSpec& spec);
+  explicit TForm(const TFormDescription& description);
   ~TForm() override;
 
   // Shows the form over the thread's active window, which owns it meanwhile,
@@ -52,7 +52,7 @@ class TForm : public TWinControl {
   static ATOM WindowClass();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateControl(const TControlSpec& spec, int id);
+  void CreateControl(const TControlDescription& description, int id);
   TWinControl& FindControl(std::wstring_view name) const;
   TWinControl* ControlOf(HWND window) const;
   TWinControl* FocusedControl() const;

@@ -7,7 +7,7 @@
 #include "platform/message_dialog.h"
 
 namespace {
-const TControlSpec kControls[] = {
+const TControlDescription kControls[] = {
     {.kind = TControlKind::Memo,
      .name = L"EditNoteMemo",
      .bounds = {0, 0, 535, 237},
@@ -37,7 +37,7 @@ const TControlSpec kControls[] = {
      .onClick = Handler<&TFrmNoteContent::BtnTimeStampClick>},
 };
 
-const TFormSpec kFrmNoteContent = {
+const TFormDescription kFrmNoteContent = {
     .caption = L"Enter your note",
     .clientWidth = 535,
     .clientHeight = 382,

@@ -43,7 +43,7 @@ class TProbeForm : public TForm {
   bool contextOnShow = false;
 };
 
-const TControlSpec kProbeControls[] = {
+const TControlDescription kProbeControls[] = {
     {.kind = TControlKind::Memo,
      .name = L"MemoNotes",
      .bounds = {10, 40, 200, 100},
@@ -88,7 +88,7 @@ const TControlSpec kProbeControls[] = {
      .onClick = Handler<&TProbeForm::FailClick>},
 };
 
-const TFormSpec kProbeForm = {
+const TFormDescription kProbeForm = {
     .caption = L"Probe",
     .clientWidth = 300,
     .clientHeight = 200,
@@ -104,7 +104,7 @@ const TFormSpec kProbeForm = {
 
 TProbeForm::TProbeForm() : TForm(kProbeForm) {}
 
-const TFormSpec kCenteredForm = {
+const TFormDescription kCenteredForm = {
     .caption = L"Centred",
     .clientWidth = 200,
     .clientHeight = 100,

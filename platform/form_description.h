@@ -41,7 +41,7 @@ struct TDesignRect {
   int height = 0;
 };
 
-struct TControlSpec {
+struct TControlDescription {
   TControlKind kind;
   const wchar_t* name;
   const wchar_t* caption = L"";
@@ -69,12 +69,12 @@ enum class TFormPosition {
   ScreenCenter,  // centred on the screen's work area at each showing
 };
 
-struct TFontSpec {
+struct TFontDescription {
   const wchar_t* name;
   int height;  // character height in pixels at 96 DPI
 };
 
-struct TFormSpec {
+struct TFormDescription {
   const wchar_t* caption;
   int clientWidth;
   int clientHeight;
@@ -83,7 +83,7 @@ struct TFormSpec {
   int top = 0;
   TBorderStyle border = TBorderStyle::Sizeable;
   TColor color = clBtnFace;
-  TFontSpec font = {L"MS Sans Serif", 11};
+  TFontDescription font = {L"MS Sans Serif", 11};
   // Icon resource of this module for the title bar; 0 for none.
   int icon = 0;
   // The form's key-press handler sees each character typed into any of its
@@ -91,5 +91,5 @@ struct TFormSpec {
   bool keyPreview = false;
   TKeyPressEvent onKeyPress = nullptr;
   TNotifyEvent onShow = nullptr;
-  std::span<const TControlSpec> controls;
+  std::span<const TControlDescription> controls;
 };
