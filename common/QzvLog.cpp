@@ -149,33 +149,26 @@ void TQzvLog::ReadAsStrings(const std::string& sFileName, const std::string& sFi
 }
 
 namespace {
-// What every call of the product's log needs and costs more to look up than
-// the rest of the call together: the profile's folder, which does not move
-// while a process runs, and a handle to the named mutex. A failed lookup is
-// not kept, so the next call tries again.
-struct ProductLogPlace {
-  std::string folder;
-  HANDLE mutex = nullptr;
-};
-
-ProductLogPlace LookUpProductLogPlace() {
+// Opening the named mutex costs as much as waiting on it: one handle serves
+// every call of the process. A failed open is not kept, so the next call
+// tries again.
+HANDLE ProductLogMutex() {
   static std::mutex guard;
-  static std::string localAppData;
   static HANDLE mutex = nullptr;
   const std::lock_guard lock(guard);
-  if (localAppData.empty()) localAppData = GetLocalAppDataPath();
   if (!mutex) mutex = CreateMutexA(nullptr, FALSE, kProductMutexName);
-  if (localAppData.empty()) throw EQzvError(L"The local application-data folder is unknown.");
-  return {localAppData + "\\Pinvarro", mutex};
+  return mutex;
 }
 }  // namespace
 
 void TQzvLog::WriteLogFile(const std::string& sText) noexcept {
   try {
-    const ProductLogPlace place = LookUpProductLogPlace();
-    if (!DirectoryExists(place.folder)) ForceDirectories(place.folder);
-    const std::string fileName = place.folder + "\\PinvarroLogFile.txt";
-    TQzvLog log(fileName, fileName + "_Old.txt", kProductLogLimit, place.mutex);
+    const std::string localAppData = GetLocalAppDataPath();
+    if (localAppData.empty()) return;
+    const std::string folder = localAppData + "\\Pinvarro";
+    if (!DirectoryExists(folder)) ForceDirectories(folder);
+    const std::string fileName = folder + "\\PinvarroLogFile.txt";
+    TQzvLog log(fileName, fileName + "_Old.txt", kProductLogLimit, ProductLogMutex());
     try {
       log.WriteLine(sText);
     } catch (...) {

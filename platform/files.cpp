@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <mutex>
+
 #include <shlobj.h>
 #include <windows.h>
 
@@ -29,9 +31,15 @@ bool ForceDirectories(const std::string& path) {
 }
 
 std::string GetLocalAppDataPath() {
-  char buffer[MAX_PATH] = {};
-  SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer);
-  return std::string(buffer);
+  static std::mutex guard;
+  static std::string folder;
+  const std::lock_guard lock(guard);
+  if (folder.empty()) {
+    char buffer[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer);
+    folder = buffer;
+  }
+  return folder;
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -7,8 +7,11 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and every missing folder above it; false on failure.
 bool ForceDirectories(const std::string& path);
-// The current user's local application-data folder as the system gives it
-// (created when missing), without a trailing separator; empty on failure.
+// The current user's local application-data folder as the system gives it,
+// without a trailing separator; empty on failure. Looked up once per process
+// (a failed lookup is tried again): the folder does not move while a process
+// runs, and asking the shell costs more than the file work that follows.
+// Callers create what they need below it with ForceDirectories.
 std::string GetLocalAppDataPath();
 // Reads a whole file; raises EFileError when it cannot be opened. Other
 // processes may read the file meanwhile, not write it.
