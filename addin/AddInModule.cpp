@@ -61,18 +61,21 @@ TAddInModule::TAddInModule() {
   const auto handler = [this](void (TAddInModule::*method)(TadxRibbonControl*, IRibbonControl*)) {
     return TadxRibbonOnClick(std::bind_front(method, this));
   };
+  // Both groups open with the two note commands, each with its own Ids.
+  const auto addNoteCommands = [&](TadxRibbonControl& group, const wchar_t* addId, const wchar_t* deleteId) {
+    AddControl(group, Kind::Button, addId, L"Add/Edit Note", L"Add/Edit Note", Size::csLarge, DrawAddNotePicture,
+               handler(&TAddInModule::adxRibbonTab1Controls0ControlsAddNoteClick));
+    AddControl(group, Kind::Button, deleteId, L"Delete Note", L"Delete Note", Size::csRegular, DrawDeleteNotePicture,
+               handler(&TAddInModule::adxRibbonTab1Controls0ControlsDeleteNoteClick));
+  };
 
   adxRibbonTab1 = &AddRibbonTab(L"adxRibbonTab845D1330075B48589BA928A285B3331C");
   adxRibbonTab1->Caption = L"Pinvarro";
   adxRibbonTab1->IdMso = L"TabMail";
   adxRibbonTab1->Ribbons = {msrOutlookExplorer};
   TadxRibbonControl& group1 = AddGroup(*adxRibbonTab1, L"adxRibbonGroup289EA8C74D7B41F4852C83B1E6581B90", L"Pinvarro");
-  AddControl(group1, Kind::Button, L"adxRibbonButton0AAF1E1EE2914AB3B9E164A472F0AFD1", L"Add/Edit Note",
-             L"Add/Edit Note", Size::csLarge, DrawAddNotePicture,
-             handler(&TAddInModule::adxRibbonTab1Controls0ControlsAddNoteClick));
-  AddControl(group1, Kind::Button, L"adxRibbonButtonE20367094D1B49C0AC286C36AB35E812", L"Delete Note", L"Delete Note",
-             Size::csRegular, DrawDeleteNotePicture,
-             handler(&TAddInModule::adxRibbonTab1Controls0ControlsDeleteNoteClick));
+  addNoteCommands(group1, L"adxRibbonButton0AAF1E1EE2914AB3B9E164A472F0AFD1",
+                  L"adxRibbonButtonE20367094D1B49C0AC286C36AB35E812");
   TadxRibbonControl& configure = AddControl(group1, Kind::Menu, L"adxRibbonMenuA81CBB86F7514D68A87D7DD9A1BC6C40",
                                             L"Configure", L"", Size::csRegular, DrawConfigurePicture, nullptr);
   AddControl(configure, Kind::Button, L"adxRibbonButtonBC76BA3E609C40D6A12B37CB2C06BB67", L"Options", L"",
@@ -101,12 +104,8 @@ TAddInModule::TAddInModule() {
   adxRibbonTab2->IdMso = L"TabReadMessage";
   adxRibbonTab2->Ribbons = {msrOutlookMailRead};
   TadxRibbonControl& group2 = AddGroup(*adxRibbonTab2, L"adxRibbonGroupD2F14136DD984F2A85EC080B346EEC04", L"");
-  AddControl(group2, Kind::Button, L"adxRibbonButtonE04E1888C4F54D9892328B1D2FFF5B7F", L"Add/Edit Note",
-             L"Add/Edit Note", Size::csLarge, DrawAddNotePicture,
-             handler(&TAddInModule::adxRibbonTab1Controls0ControlsAddNoteClick));
-  AddControl(group2, Kind::Button, L"adxRibbonButton58C284D73C064F5B8FB2ED3923E2A7F1", L"Delete Note", L"Delete Note",
-             Size::csRegular, DrawDeleteNotePicture,
-             handler(&TAddInModule::adxRibbonTab1Controls0ControlsDeleteNoteClick));
+  addNoteCommands(group2, L"adxRibbonButtonE04E1888C4F54D9892328B1D2FFF5B7F",
+                  L"adxRibbonButton58C284D73C064F5B8FB2ED3923E2A7F1");
 }
 
 // Out of line, so that the module can own objects of types it only declares

@@ -12,13 +12,16 @@ void Attribute(std::wstring& out, const wchar_t* name, std::wstring_view value) 
   out += L"=\"" + EscapeXml(value) + L'"';
 }
 
-// Pictures, labels and tips of the controls that carry them. Office's
-// schema allows a size only on controls that sit in a group itself.
+// Office's schema allows a size only on controls that sit in a group itself.
+void SizeAttribute(std::wstring& out, const TadxRibbonControl& control, bool inGroup) {
+  if (inGroup) Attribute(out, L"size", control.Size == TadxRibbonXControlSize::csLarge ? L"large" : L"normal");
+}
+
+// Pictures, labels and tips of the controls that carry them.
 void CommonAttributes(std::wstring& out, const TadxRibbonControl& control, bool inGroup) {
   Attribute(out, L"label", control.Caption);
   Attribute(out, L"screentip", control.ScreenTip);
-  if (inGroup)
-    Attribute(out, L"size", control.Size == TadxRibbonXControlSize::csLarge ? L"large" : L"normal");
+  SizeAttribute(out, control, inGroup);
   if (control.Glyph) Attribute(out, L"getImage", kRibbonGetImage);
 }
 
@@ -74,8 +77,7 @@ void AppendControl(std::wstring& out, const TadxRibbonControl& control, bool inG
       // button part; its menu follows.
       out += L"<splitButton";
       Attribute(out, L"id", control.Id);
-      if (inGroup)
-        Attribute(out, L"size", control.Size == TadxRibbonXControlSize::csLarge ? L"large" : L"normal");
+      SizeAttribute(out, control, inGroup);
       out += L"><button";
       Attribute(out, L"id", SplitButtonPartId(control));
       CommonAttributes(out, control, false);
