@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/dialogs/control_geometry.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -53,16 +54,6 @@ TEST(NoteEditorHighDpi, RunsTheChecksAt144Dpi) {
   EXPECT_EQ(0u, code) << "the checks at 144 DPI failed (their output is above)";
 }
 
-RECT BoundsInForm(const TWinControl& control) {
-  return {control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
-}
-
-int FontHeight(HWND window) {
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
-  return font.lfHeight;
-}
-
 TEST(NoteEditorAt144Dpi, TheDesignScalesByOneAndAHalf) {
   if (!IsChild()) GTEST_SKIP() << "runs in the child at 144 DPI";
   TFrmNoteContent editor(nullptr);
@@ -83,14 +74,10 @@ TEST(NoteEditorAt144Dpi, TheDesignScalesByOneAndAHalf) {
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(WideToUtf8(c.control->Name()));
-    const RECT bounds = BoundsInForm(*c.control);
-    EXPECT_EQ(c.bounds.left, bounds.left);
-    EXPECT_EQ(c.bounds.top, bounds.top);
-    EXPECT_EQ(c.bounds.right, bounds.right);
-    EXPECT_EQ(c.bounds.bottom, bounds.bottom);
+    ExpectBounds(c.bounds, *c.control);
   }
-  EXPECT_EQ(-20, FontHeight(editor.EditNoteMemo->Handle())) << "10 points";
-  EXPECT_EQ(-17, FontHeight(editor.BtnOK->Handle())) << "11 design pixels";
+  EXPECT_EQ(-20, FontOf(editor.EditNoteMemo->Handle()).lfHeight) << "10 points";
+  EXPECT_EQ(-17, FontOf(editor.BtnOK->Handle()).lfHeight) << "11 design pixels";
 
   const auto icon = reinterpret_cast<HICON>(SendMessageW(editor.Handle(), WM_GETICON, ICON_SMALL, 0));
   ICONINFO info{};

@@ -9,20 +9,11 @@
 #include "addin/dialogs/NoteTimeStamp.h"
 #include "platform/application.h"
 #include "platform/message_dialog.h"
+#include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/time_format_guard.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
-
-RECT BoundsInForm(const TWinControl& control) {
-  return {control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
-}
-
-LOGFONTW FontOf(HWND window) {
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
-  return font;
-}
 
 // The background the form gives a child when it paints.
 COLORREF BackgroundOf(const TForm& form, UINT message, HWND child) {
@@ -68,11 +59,7 @@ TEST(NoteEditor, OpensAsDescribed) {
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(WideToUtf8(c.control->Name()));
-    const RECT bounds = BoundsInForm(*c.control);
-    EXPECT_EQ(c.bounds.left, bounds.left);
-    EXPECT_EQ(c.bounds.top, bounds.top);
-    EXPECT_EQ(c.bounds.right, bounds.right);
-    EXPECT_EQ(c.bounds.bottom, bounds.bottom);
+    ExpectBounds(c.bounds, *c.control);
     EXPECT_EQ(c.caption, c.control->Text());
   }
   EXPECT_EQ(mrOk, editor.BtnOK->ModalResult());
