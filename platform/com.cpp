@@ -38,8 +38,6 @@ std::wstring Variant::AsString() const {
 
 int32_t Variant::AsInt() const { return ChangedTo(v_, VT_I4).v_.lVal; }
 
-bool Variant::AsBool() const { return ChangedTo(v_, VT_BOOL).v_.boolVal != VARIANT_FALSE; }
-
 ComPtr<IDispatch> Variant::AsDispatch() const {
   if (v_.vt == VT_EMPTY || v_.vt == VT_NULL) return {};
   const Variant d = ChangedTo(v_, VT_DISPATCH);

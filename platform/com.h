@@ -96,7 +96,6 @@ class Bstr {
   ~Bstr() { SysFreeString(s_); }
 
   BSTR get() const noexcept { return s_; }
-  BSTR detach() noexcept { return std::exchange(s_, nullptr); }
   BSTR* put() noexcept {
     SysFreeString(std::exchange(s_, nullptr));
     return &s_;
@@ -148,7 +147,6 @@ class Variant {
   // Conversions raise EOleError when the value does not convert.
   std::wstring AsString() const;
   int32_t AsInt() const;
-  bool AsBool() const;
   // Null for VT_EMPTY and VT_NULL; raises for other non-object values.
   ComPtr<IDispatch> AsDispatch() const;
 

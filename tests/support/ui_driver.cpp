@@ -128,21 +128,6 @@ std::vector<std::wstring> ButtonCaptions(HWND dialog) {
   return captions;
 }
 
-HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text) {
-  for (HWND child : Children(parent)) {
-    if (className && *className && ClassName(child) != className) continue;
-    if (text && WindowText(child) != text) continue;
-    return child;
-  }
-  return nullptr;
-}
-
-HWND ChildById(HWND parent, int id) {
-  for (HWND child : Children(parent))
-    if (GetDlgCtrlID(child) == id) return child;
-  return nullptr;
-}
-
 void ClickButton(HWND dialog, const std::wstring& caption) {
   for (HWND child : Children(dialog)) {
     if (IsButton(child) && IsWindowVisible(child) && WithoutAmpersands(WindowText(child)) == caption) {

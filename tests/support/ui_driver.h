@@ -49,11 +49,6 @@ std::wstring ClassName(HWND window);
 // message among them.
 std::vector<std::wstring> StaticTexts(HWND dialog);
 std::vector<std::wstring> ButtonCaptions(HWND dialog);
-// The first descendant of that class (any when empty) whose text is `text`
-// (any when null); null when none.
-HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text = nullptr);
-// Descendant with the control id.
-HWND ChildById(HWND parent, int id);
 
 // Acting on a window.
 // Clicks the button whose caption, with "&" removed, is `caption`; fails
