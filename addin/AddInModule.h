@@ -3,13 +3,19 @@
 // Outlook's mail tab and message-reading tab, the start-up step (caption
 // default, Outlook version detection, configuration read and write-back)
 // and the commands behind the ribbon's controls.
+#include <memory>
+
 #include "platform/addin_module.h"
+#include "platform/text.h"
 
 // The Outlook version detection has run to its end in this process.
 extern bool OutlookVersionChecked;
 // The detected Outlook is Outlook 2003: the server path registered for
 // Outlook.Application holds "Office11".
 extern bool IsOutlook2003;
+// Add/Edit Note has made its one attempt in this process to register the
+// default category with Outlook, whatever came of it.
+extern bool CategoriesRegistered;
 
 class TAddInModule : public TadxCOMAddInModule {
  public:
@@ -47,4 +53,8 @@ class TAddInModule : public TadxCOMAddInModule {
   void KVZRibbonPromoteLinkedIn(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
   void adxRibbonTab1Controls0Controls0Controls0Controls3Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
   void adxRibbonTab1Controls0Controls0Controls0Controls4Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+
+ private:
+  // The editor's lines while Add/Edit Note runs; no list between commands.
+  std::unique_ptr<TStringList> NoteContentStrings;
 };

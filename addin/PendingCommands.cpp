@@ -9,8 +9,6 @@ namespace {
 }
 }  // namespace
 
-void TAddInModule::AddNoteToItem() { RaiseNotAvailable(L"Add/Edit Note"); }
-
 void TAddInModule::DeleteNote() { RaiseNotAvailable(L"Delete Note"); }
 
 void TAddInModule::Configure() {

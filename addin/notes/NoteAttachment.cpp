@@ -70,11 +70,11 @@ std::wstring SafeAttachmentFileName(const std::wstring& reported) {
 
 TNoteRead ReadNoteAttachment(IDispatch* application, IDispatch* attachment) {
   const std::wstring folder = AnsiToWide(EnsureDataFolder());
-  const std::wstring path = folder + L"\\" + SafeAttachmentFileName(OleGet(attachment, L"FileName").AsString());
-  OleCall(attachment, L"SaveAsFile", {Variant(path)});
   TNoteRead read;
-  read.NoteItem = OleGetObject(application, L"CreateItemFromTemplate", {Variant(path)});
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(path.c_str());
+  read.File = TTempFile(folder + L"\\" + SafeAttachmentFileName(OleGet(attachment, L"FileName").AsString()));
+  OleCall(attachment, L"SaveAsFile", {Variant(read.File.Path())});
+  read.NoteItem = OleGetObject(application, L"CreateItemFromTemplate", {Variant(read.File.Path())});
+  read.File.Delete();
 
   const std::wstring body = OleGet(read.NoteItem.get(), L"Body").AsString();
   if (!body.empty() && ContainsText(OleGet(read.NoteItem.get(), L"Categories").AsString(), kNoteCategory)) {

@@ -171,9 +171,11 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       {L"On Twitter", kPromoteOnTwitterPage},
       {L"On LinkedIn", kPromoteOnLinkedInPage},
   };
+  // Nothing is selected: the note command says so in its own box.
+  const std::wstring noMail = L"Select a single e-mail message to add a Note.";
   // Commands of later parts of the add-in: until they exist, each says so.
   const std::map<std::wstring, std::wstring> pending = {
-      {L"Add/Edit Note", failure + L"The command \"Add/Edit Note\" is not available yet."},
+      {L"Add/Edit Note", noMail},
       {L"Delete Note", failure + L"The command \"Delete Note\" is not available yet."},
       {L"Options", failure + L"The command \"Options\" is not available yet."},
       {L"About", failure + L"The command \"About\" is not available yet."},
@@ -193,7 +195,7 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       if (pending.contains(label)) {
         driver.Expect([&](HWND box) {
           texts = StaticTexts(box);
-          ClickButton(box, L"OK");
+          ClickButton(box, pending.at(label) == noMail ? L"Cancel" : L"OK");
         });
       } else {
         ASSERT_TRUE(pages.contains(label));
