@@ -27,13 +27,20 @@ bool IsNoteAttachment(IDispatch* attachment) {
 }
 
 namespace {
+// Windows takes a name for a device by what stands before its first dot,
+// blanks around it aside: "CON .msg" and "nul.tar.gz" are devices, and so
+// are COM and LPT with a digit or a superscript one, two or three.
 bool IsReservedDeviceName(const std::wstring& name) {
-  const std::wstring stem = UpperCase(name.substr(0, name.find(L'.')));
-  static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+  const std::wstring before = name.substr(0, name.find(L'.'));
+  const size_t first = before.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return false;
+  const std::wstring stem = UpperCase(before.substr(first, before.find_last_not_of(L' ') - first + 1));
+  static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
   for (const wchar_t* device : devices)
     if (stem == device) return true;
-  return stem.size() == 4 && (stem.rfind(L"COM", 0) == 0 || stem.rfind(L"LPT", 0) == 0) && stem[3] >= L'0' &&
-         stem[3] <= L'9';
+  if (stem.size() != 4 || (stem.rfind(L"COM", 0) != 0 && stem.rfind(L"LPT", 0) != 0)) return false;
+  const wchar_t digit = stem[3];
+  return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
 }
 
 bool IsOwnFileName(const std::wstring& name) {
