@@ -249,12 +249,14 @@ TEST_F(AddNoteTest, AParagraphWiderThanTheMemoIsStoredAsTheMemoWrappedIt) {
   for (size_t i = 1; i < displayed.size(); ++i) expected += displayed[i] + L"\r\n";
   ASSERT_EQ(1u, mail->attachments.size());
   EXPECT_EQ(expected, AttachedNote(*mail->attachments[0]).body);
-  EXPECT_EQ(displayed[0] + L"  -  [kvz]", mail->attachments[0]->displayName) << "the first displayed line is the subject";
+  EXPECT_EQ(displayed[0] + L"  -  [kvz]", mail->attachments[0]->displayName)
+      << "the first displayed line is the subject";
 }
 
 TEST_F(AddNoteTest, CharactersOutsideTheAnsiCodePageSurviveTheRoundTrip) {
   const std::wstring text = L"\u03a3\u03b7\u03bc\u03b5\u03af\u03c9\u03c3\u03b7 \u2603 \U0001F4CC\r\u4e2d\u6587";
-  const std::wstring body = L"\u03a3\u03b7\u03bc\u03b5\u03af\u03c9\u03c3\u03b7 \u2603 \U0001F4CC  -  [kvz]\r\n\u4e2d\u6587\r\n";
+  const std::wstring body =
+      L"\u03a3\u03b7\u03bc\u03b5\u03af\u03c9\u03c3\u03b7 \u2603 \U0001F4CC  -  [kvz]\r\n\u4e2d\u6587\r\n";
   const auto mail = NewMail(L"Offer");
   outlook_.ShowExplorer({mail});
   AddNoteTyping(text);
@@ -315,8 +317,11 @@ TEST_F(AddNoteTest, WithoutASingleMailTheLookupsBoxEndsTheCommand) {
   } cases[] = {
       {"nothing selected", [&] { outlook_.ShowExplorer({}); }, L"Information",
        L"Select a single e-mail message to add a Note."},
-      {"two selected", [&] { outlook_.ShowExplorer({mail, mail}); }, L"Information",
-       L"Select a single e-mail message to add a Note."},
+      {"two selected",
+       [&] {
+         outlook_.ShowExplorer({mail, mail});
+       },
+       L"Information", L"Select a single e-mail message to add a Note."},
       {"a contact selected", [&] { outlook_.ShowExplorer({contact}); }, L"Information",
        L"Select an e-mail to add a note."},
       {"no window", [&] { outlook_.ShowNoWindow(); }, L"Information", L"Select an e-mail to add a note."},
