@@ -48,11 +48,13 @@ void RemoveNotes(IDispatch* attachments) {
 }
 
 // One run of the command on the mail that the lookup found. The destructor
-// is the clean-up that every way out shares.
+// is the clean-up that every way out shares; the temporary files go into
+// the caller's list, which outlives the mail.
 class TAddNoteRun {
  public:
-  TAddNoteRun(TAddInModule* module, std::unique_ptr<TStringList>& lines, IDispatch* application, IDispatch* mail)
-      : module_(module), lines_(lines), application_(application), mail_(mail) {}
+  TAddNoteRun(TAddInModule* module, std::unique_ptr<TStringList>& lines, IDispatch* application, IDispatch* mail,
+              std::vector<TTempFile>& files)
+      : module_(module), lines_(lines), application_(application), mail_(mail), files_(files) {}
   TAddNoteRun(const TAddNoteRun&) = delete;
   TAddNoteRun& operator=(const TAddNoteRun&) = delete;
 
@@ -61,9 +63,6 @@ class TAddNoteRun {
     attachments_.reset();
     lines_.reset();
     editor_.reset();
-    // Outlook lets go of an item's file once nobody holds the item.
-    readFiles_.clear();
-    savedFile_.Delete();
     ProcessMessages();
   }
 
@@ -102,7 +101,7 @@ class TAddNoteRun {
       if (!IsNoteAttachment(attachment.get())) continue;
       TNoteRead read = ReadNoteAttachment(application_, attachment.get());
       noteItem_ = std::move(read.NoteItem);
-      readFiles_.push_back(std::move(read.File));
+      files_.push_back(std::move(read.File));
       if (!read.Text.empty()) editor_->EditNoteMemo->AddLines(read.Text);
     }
   }
@@ -111,10 +110,11 @@ class TAddNoteRun {
     OlePut(noteItem_.get(), L"Body", Variant(BuildNoteText(*lines_)));
     OlePut(noteItem_.get(), L"Categories", Variant(kNoteCategory));
     RemoveNotes(attachments_.get());
-    savedFile_ = TTempFile(AnsiToWide(EnsureDataFolder() + "\\" + kNoteTempFileName));
-    OleCall(noteItem_.get(), L"SaveAs", {Variant(savedFile_.Path())});
-    OleCall(attachments_.get(), L"Add", {Variant(savedFile_.Path()), Variant(olByValue)});
-    savedFile_.Delete();
+    const std::wstring path = AnsiToWide(EnsureDataFolder() + "\\" + kNoteTempFileName);
+    TTempFile& saved = files_.emplace_back(path);
+    OleCall(noteItem_.get(), L"SaveAs", {Variant(path)});
+    OleCall(attachments_.get(), L"Add", {Variant(path), Variant(olByValue)});
+    saved.Delete();
     if (UseCategoryDefault) {
       if (IsOutlook2003) OlePut(mail_, L"FlagIcon", Variant(olYellowFlagIcon));
       const std::wstring categories = OleGet(mail_, L"Categories").AsString();
@@ -130,20 +130,23 @@ class TAddNoteRun {
   std::unique_ptr<TFrmNoteContent> editor_;
   ComPtr<IDispatch> attachments_;
   ComPtr<IDispatch> noteItem_;
-  std::vector<TTempFile> readFiles_;
-  TTempFile savedFile_;
+  std::vector<TTempFile>& files_;
 };
 
 }  // namespace
 
 void TAddInModule::AddNoteToItem() {
   RegisterDefaultCategoryOnce();
+  // Declared before the mail, so that they go after it: Outlook may hold a
+  // temporary file while anyone holds the item read from it or the mail it
+  // was attached to.
+  std::vector<TTempFile> files;
   const TMailLookup lookup = GetActiveMailItem(OutlookApp().get());
   if (lookup.Failure != TLookupFailure::lfNone) {
     ShowLookupFailure(lookup.Failure, TNoteCommand::ncAddEditNote);
     return;
   }
-  TAddNoteRun run(this, NoteContentStrings, OutlookApp().get(), lookup.MailItem.get());
+  TAddNoteRun run(this, NoteContentStrings, OutlookApp().get(), lookup.MailItem.get(), files);
   try {
     run.Run();
   } catch (...) {
