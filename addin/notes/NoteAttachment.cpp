@@ -1,6 +1,6 @@
 #include "addin/notes/NoteAttachment.h"
 
-#include <windows.h>
+#include <cwchar>
 
 #include "addin/DataFolder.h"
 #include "addin/notes/OleAccess.h"
