@@ -195,6 +195,9 @@ TEST_F(AddNoteTest, TheDefaultCategoryGoesOnByWholeNamesAndTheFlagUnderOutlook20
       {"empty category", L"Red", "", true, false, L"Red", olNoFlagIcon},
       {"empty category, Outlook 2003", L"", "", true, true, L"", olYellowFlagIcon},
       {"blank category", L"Red", "  ", true, false, L"Red", olNoFlagIcon},
+      {"several picked", L"", "Work, Home", true, false, L"Work, Home", olNoFlagIcon},
+      {"several picked, all there", L"Red, home, WORK", "Work, Home", true, false, L"Red, home, WORK", olNoFlagIcon},
+      {"several picked, one there", L"Home", "Work, Home", true, false, L"Home, Work", olNoFlagIcon},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
