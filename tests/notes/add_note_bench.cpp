@@ -142,6 +142,18 @@ int main() {
     }
     figures.push_back({size, Median(command), Median(floor), calls, floorCalls});
   }
+  // What the floor leaves out: the editor laid out, shown and answered.
+  std::vector<double> shown;
+  for (int run = -1; run < 100; ++run) {
+    TFrmNoteContent editor(nullptr);
+    UiDriver driver;
+    driver.Expect([](HWND window) { ClickButton(window, L"OK"); });
+    const double elapsed = Millis([&] {
+      editor.ApplyFinalLayout();
+      editor.ShowModal();
+    });
+    if (run >= 0) shown.push_back(elapsed);
+  }
   addin->OnDisconnection(ext_dm_HostShutdown, nullptr);
   RemoveTree(DataFolder());
 
@@ -149,11 +161,16 @@ int main() {
   // from 1 to 10, where a second note comes in besides.
   const double early = static_cast<double>(figures[1].calls - figures[0].calls) / 9;
   const double late = static_cast<double>(figures[2].calls - figures[1].calls) / 90;
+  const double display = Median(shown);
   for (const Figures& f : figures) {
     const double ratio = f.command / f.floor;
-    std::printf("bench: %d attachments: command %.3f ms, floor %.3f ms, ratio %.2f (target <= 2: %s)\n", f.size,
-                f.command, f.floor, ratio, ratio <= 2 ? "met" : "missed");
+    std::printf(
+        "bench: %d attachments: command %.3f ms, floor %.3f ms, ratio %.2f (target <= 2: %s; %.2f without the "
+        "editor's display)\n",
+        f.size, f.command, f.floor, ratio, ratio <= 2 ? "met" : "missed", (f.command - display) / f.floor);
   }
+  std::printf("bench: the editor laid out, shown and answered alone: %.3f ms (in the command, not in the floor)\n",
+              display);
   for (const Figures& f : figures)
     std::printf("bench: %d attachments: %zu Outlook calls (the floor's work: %zu calls)\n", f.size, f.calls,
                 f.floorCalls);
