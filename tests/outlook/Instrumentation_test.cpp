@@ -147,8 +147,8 @@ TEST_F(InstrumentationTest, CallsOfMembersAnObjectLacksAreLoggedAsAskedAndStillF
     Access access;
     size_t args;
   } expected[] = {
-      {L"Application", L"quit", Access::Lookup, 0}, {L"MailItem", L"Send", Access::Lookup, 0},
-      {L"MailItem", L"Subject", Access::Put, 1},    {L"MailItem", L"Save", Access::Put, 1},
+      {L"Application", L"quit", Access::Lookup, 0},      {L"MailItem", L"Send", Access::Lookup, 0},
+      {L"MailItem", L"Subject", Access::Put, 1},         {L"MailItem", L"Save", Access::Put, 1},
       {L"Application", L"DISPID 4711", Access::Call, 0},
   };
   const auto& calls = outlook_.Calls();
@@ -184,10 +184,9 @@ TEST_F(InstrumentationTest, AccessFaultsTellAPropertysReadFromItsWrite) {
     SCOPED_TRACE(c.name);
     mail_->categories = L"Red";
     outlook_.FailAccess(L"MailItem", L"categories", c.access, L"Outlook is busy.", c.at, RPC_E_CALL_REJECTED);
-    const DispatchResult results[] = {
-        Get(mail.get(), L"Categories"), Put(mail.get(), L"Categories", Variant(L"Blue")),
-        Get(mail.get(), L"Categories"), Put(mail.get(), L"Categories", Variant(L"Green")),
-        CallMethod(mail.get(), L"Categories")};
+    const DispatchResult results[] = {Get(mail.get(), L"Categories"), Put(mail.get(), L"Categories", Variant(L"Blue")),
+                                      Get(mail.get(), L"Categories"), Put(mail.get(), L"Categories", Variant(L"Green")),
+                                      CallMethod(mail.get(), L"Categories")};
     for (size_t i = 0; i < c.fails.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(c.fails[i] ? DISP_E_EXCEPTION : S_OK, results[i].hr);

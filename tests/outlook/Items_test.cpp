@@ -250,9 +250,9 @@ TEST_F(ItemsTest, KeptOpenItemFilesCannotBeDeletedWhileTheirItemLives) {
       EXPECT_FALSE(DeleteFileW(path.c_str()));
       EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
       // Reading and writing are shared.
-      EXPECT_TRUE(unique_hfile(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr)));
+      EXPECT_TRUE(
+          unique_hfile(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
       objects.pop_back();
     }
     EXPECT_TRUE(DeleteFileW(path.c_str())) << GetLastError();
