@@ -150,6 +150,9 @@ TEST_F(AddNoteTest, ClosingTheEditorWithoutOkChangesNothing) {
       {"Escape", [](HWND, HWND memo) { PressKey(memo, VK_ESCAPE); }},
       {"close box", [](HWND editor, HWND) { PostMessageW(editor, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
+  // Outlook holding the note's file while the item read from it lives must
+  // not leave it behind either.
+  outlook_.KeepItemFilesOpen(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     const auto mail = NewMail(L"Offer", L"Red");
