@@ -138,7 +138,6 @@ class AddNoteFaults : public NoteCommandTest {
         EXPECT_EQ(0, mail->saveCount) << "the mail is not saved";
         if (step != Step::AfterEditor) EXPECT_EQ(before, mail->attachments) << "nothing changed";
       }
-      EXPECT_EQ(0, outlook_.OverReleases());
       ExpectNothingLeft();
     }
   }

@@ -99,10 +99,11 @@ class NoteCommandTest : public StandInTest {
   HRESULT ClickAddNote() { return Click(L"Add/Edit Note"); }
 
   // After a command: no reference on Outlook beyond the connection's, no
-  // object of Outlook alive, no temporary file.
+  // object of Outlook alive or released too often, no temporary file.
   void ExpectNothingLeft() const {
     EXPECT_EQ(connectedReferences_, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
     EXPECT_EQ(0, outlook_.LiveObjects()) << WideToUtf8(outlook_.LiveObjectSummary());
+    EXPECT_EQ(0, outlook_.OverReleases()) << WideToUtf8(outlook_.LiveObjectSummary());
     EXPECT_EQ(std::vector<std::wstring>{}, LeftoverFiles());
   }
 
