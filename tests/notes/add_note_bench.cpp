@@ -6,7 +6,6 @@
 // creating and destroying one dialog with a memo. Also the number of Outlook
 // calls per mail.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,22 +19,11 @@
 #include "addin/notes/OleAccess.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
+#include "tests/support/bench_timing.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-template <class F>
-double Millis(F&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A mail of `size` attachments whose notes stand first and in the middle.
 std::shared_ptr<standin::Item> MailWith(int size) {

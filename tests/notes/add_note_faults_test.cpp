@@ -2,11 +2,10 @@
 // is failed in turn, and each run must end in the one box meant for its step
 // (none where the failure is ignored), leave the mail unsaved unless the
 // failure came before anything that counts, and leave nothing behind.
-#include <algorithm>
-
 #include "outlook/OutlookRegistration.h"
 #include "platform/registry.h"
 #include "tests/notes/note_command_fixture.h"
+#include "tests/notes/seen_box.h"
 #include "tests/outlook/fault_sweep.h"
 
 using standin::Access;
@@ -112,7 +111,8 @@ class AddNoteFaults : public NoteCommandTest {
 
       const Step step = steps[i];
       const bool lookupItem = step == Step::Lookup && c.object == L"Selection" && c.member == L"Item";
-      std::vector<std::wstring> expected, texts, buttons;
+      std::vector<std::wstring> expected;
+      SeenBox box;
       UiDriver driver;
       if (step == Step::Registration || step == Step::AfterEditor) {
         expected.push_back(L"Enter your note");
@@ -120,11 +120,7 @@ class AddNoteFaults : public NoteCommandTest {
       }
       if (step != Step::Registration) {
         expected.push_back(lookupItem ? L"Information" : L"Warning");
-        driver.Expect([&](HWND box) {
-          texts = StaticTexts(box);
-          buttons = ButtonCaptions(box);
-          ClickButton(box, L"Cancel");
-        });
+        driver.Expect(ReadAndCancel(box));
       }
       EXPECT_EQ(S_OK, ClickAddNote());
       EXPECT_EQ(expected, driver.Seen());
@@ -133,8 +129,8 @@ class AddNoteFaults : public NoteCommandTest {
         EXPECT_EQ(1, mail->saveCount);
       } else {
         const wchar_t* text = lookupItem ? L"Select an e-mail to add a note." : kFailureText;
-        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), text));
-        EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, buttons);
+        EXPECT_TRUE(box.Says(text));
+        EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, box.buttons);
         EXPECT_EQ(0, mail->saveCount) << "the mail is not saved";
         if (step != Step::AfterEditor) EXPECT_EQ(before, mail->attachments) << "nothing changed";
       }

@@ -1,12 +1,11 @@
 // Add/Edit Note as a user meets it: a click on the ribbon, the note editor
 // answered through the UI driver, and the mail in the stand-in afterwards.
-#include <algorithm>
 #include <functional>
 #include <set>
 
 #include "outlook/ItemFile.h"
-#include "platform/message_dialog.h"
 #include "tests/notes/note_command_fixture.h"
+#include "tests/notes/seen_box.h"
 
 using standin::AttachFile;
 using standin::AttachNote;
@@ -343,16 +342,12 @@ TEST_F(AddNoteTest, WithoutASingleMailTheLookupsBoxEndsTheCommand) {
     outlook_.ClearFaults();
     c.show();
     UiDriver driver;
-    std::vector<std::wstring> texts, buttons;
-    driver.Expect([&](HWND box) {
-      texts = StaticTexts(box);
-      buttons = ButtonCaptions(box);
-      ClickButton(box, L"Cancel");
-    });
+    SeenBox box;
+    driver.Expect(ReadAndCancel(box));
     EXPECT_EQ(S_OK, ClickAddNote());
     EXPECT_EQ(std::vector<std::wstring>{c.title}, driver.Seen());
-    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), c.text));
-    EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, buttons);
+    EXPECT_TRUE(box.Says(c.text));
+    EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, box.buttons);
     EXPECT_TRUE(mail->attachments.empty());
     EXPECT_EQ(0, mail->saveCount);
     outlook_.ClearFaults();
@@ -366,17 +361,13 @@ TEST_F(AddNoteTest, AFailureShowsOneWarningWithCancelAloneAndLeavesNoFile) {
   outlook_.ShowExplorer({mail});
   outlook_.FailMember(L"Attachments", L"Add", L"Outlook refused.");
   UiDriver driver;
-  std::vector<std::wstring> texts, buttons;
+  SeenBox box;
   driver.Expect([](HWND editor) { ClickButton(editor, L"OK"); });
-  driver.Expect([&](HWND box) {
-    texts = StaticTexts(box);
-    buttons = ButtonCaptions(box);
-    ClickButton(box, L"Cancel");
-  });
+  driver.Expect(ReadAndCancel(box));
   EXPECT_EQ(S_OK, ClickAddNote());
   EXPECT_EQ((std::vector<std::wstring>{L"Enter your note", L"Warning"}), driver.Seen());
-  EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), kFailureText));
-  EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, buttons);
+  EXPECT_TRUE(box.Says(kFailureText));
+  EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, box.buttons);
   EXPECT_EQ(0, mail->saveCount) << "the mail is not saved";
   ExpectNothingLeft();
 }
