@@ -51,6 +51,30 @@ bool IsOwnFileName(const std::wstring& name) {
     if (upper == UpperCase(file)) return true;
   return false;
 }
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Half of a surrogate pair without its other half beside it.
+bool IsLoneSurrogate(const std::wstring& text, size_t i) {
+  if (IsHighSurrogate(text[i])) return i + 1 == text.size() || !IsLowSurrogate(text[i + 1]);
+  if (IsLowSurrogate(text[i])) return i == 0 || !IsHighSurrogate(text[i - 1]);
+  return false;
+}
+
+// Outlook names a note's file after its first line, which may be longer
+// than a file name can be or than the data folder's path leaves room for.
+// The saved copy only has to be opened again: the name is cut, its
+// extension kept.
+std::wstring Shortened(const std::wstring& name) {
+  constexpr size_t kMaxLength = 100;
+  if (name.size() <= kMaxLength) return name;
+  const size_t dot = name.rfind(L'.');
+  const std::wstring extension = dot != std::wstring::npos && name.size() - dot <= 16 ? name.substr(dot) : L"";
+  std::wstring stem = name.substr(0, kMaxLength - extension.size());
+  // Half a surrogate pair is no character.
+  if (IsHighSurrogate(stem.back())) stem.pop_back();
+  return stem + extension;
+}
 }  // namespace
 
 std::wstring SafeAttachmentFileName(const std::wstring& reported) {
@@ -59,14 +83,17 @@ std::wstring SafeAttachmentFileName(const std::wstring& reported) {
   const size_t separator = reported.find_last_of(L"\\/:");
   const std::wstring name = separator == std::wstring::npos ? reported : reported.substr(separator + 1);
   std::wstring clean;
-  for (wchar_t c : name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const wchar_t c = name[i];
     // A tilde could spell the short (8.3) alias of one of our own files,
-    // such as PINVAR~1.TXT for the log.
-    if (c == L'~')
+    // such as PINVAR~1.TXT for the log; half a surrogate pair is no
+    // character that every file system takes.
+    if (c == L'~' || IsLoneSurrogate(name, i))
       clean += L'_';
     else if (c >= 32 && !wcschr(L"<>\"|?*", c))
       clean += c;
   }
+  clean = Shortened(clean);
   // Windows drops trailing dots and blanks, so "x.msg." would be "x.msg"
   // and ".." would be the folder above.
   while (!clean.empty() && (clean.back() == L'.' || clean.back() == L' ')) clean.pop_back();

@@ -1,8 +1,10 @@
 // Add/Edit Note as a user meets it: a click on the ribbon, the note editor
 // answered through the UI driver, and the mail in the stand-in afterwards.
+#include <chrono>
 #include <functional>
 #include <set>
 
+#include "addin/notes/NoteAttachment.h"
 #include "outlook/ItemFile.h"
 #include "tests/notes/note_command_fixture.h"
 #include "tests/notes/seen_box.h"
@@ -387,6 +389,46 @@ TEST_F(AddNoteTest, ADataFolderThatCannotBeMadeEndsInTheFailureBox) {
   EXPECT_EQ((std::vector<std::wstring>{L"Enter your note", L"Warning"}), driver.Seen());
   EXPECT_EQ(0, mail->saveCount);
   DeleteFileA(DataFolder().c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AddNoteTest, HostileNoteTextsAreStoredAsTheEditorShowedThem) {
+  const std::wstring longWord(20000, L'x');
+  std::wstring big;
+  while (big.size() < 200000) big += L"line " + std::to_wstring(big.size()) + L" of a long note\r\n";
+  const struct {
+    const char* name;
+    std::wstring body;
+  } cases[] = {
+      {"control characters", L"a\tb\x01\x1b\x7f  -  [kvz]\r\n"},
+      {"lone CR and LF", L"first  -  [kvz]\rsecond\nthird\r\n"},
+      {"no final break", L"only  -  [kvz]"},
+      {"blank lines", L"  -  [kvz]\r\n\r\n\r\nlast\r\n"},
+      {"one long word", longWord + L"  -  [kvz]\r\n"},
+      {"200 KB", L"big  -  [kvz]\r\n" + big},
+      {"NUL inside", std::wstring(L"before\0after  -  [kvz]\r\n", 24)},
+      {"lone surrogate", L"\xd83d half  -  [kvz]\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto mail = NewMail(L"Offer");
+    AttachNote(*mail, c.body, L"[-kvz-]");
+    outlook_.ShowExplorer({mail});
+    std::vector<std::wstring> displayed;
+    const auto start = std::chrono::steady_clock::now();
+    AddNote([&](HWND editor, HWND memo) {
+      displayed = DisplayedLines(memo);
+      ClickButton(editor, L"OK");
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    TStringList lines(displayed.begin(), displayed.end());
+    ASSERT_EQ(1u, mail->attachments.size());
+    EXPECT_EQ(BuildNoteText(lines), AttachedNote(*mail->attachments[0]).body);
+    ExpectNothingLeft();
+  }
 }
 
 }  // namespace

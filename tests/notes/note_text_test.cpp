@@ -23,7 +23,10 @@ TEST(NoteText, MarkerGoesOnTheFirstLineOnceAndEveryLineEndsInCrLf) {
 }
 
 TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
-  const struct { const wchar_t* reported; const wchar_t* saved; } cases[] = {
+  const struct {
+    std::wstring reported;
+    std::wstring saved;
+  } cases[] = {
       {L"Call Anna  -  kvz.msg", L"Call Anna  -  kvz.msg"},
       {L"..\\..\\evil.msg", L"evil.msg"},
       {L"../../evil.msg", L"evil.msg"},
@@ -65,9 +68,19 @@ TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
       {L"x -  kvz.msg\\PINVAR~2.TXT", L"PINVAR_2.TXT"},
       {L"x -  kvz.msg:PINVAR~1.TXT", L"PINVAR_1.TXT"},
       {L"\u65e5\u672c -  kvz.msg", L"\u65e5\u672c -  kvz.msg"},
+      {std::wstring(300, L'x') + L"  -  kvz.msg", std::wstring(96, L'x') + L".msg"},
+      {std::wstring(300, L'y'), std::wstring(100, L'y')},
+      {L"\xd83d half.msg", L"_ half.msg"},
+      {L"low \xdc4c.msg", L"low _.msg"},
+      {L"swapped \xdc4c\xd83d.msg", L"swapped __.msg"},
+      {L"pair \xd83d\xdccc.msg", L"pair \xd83d\xdccc.msg"},
+      {std::wstring(95, L'z') + L"\U0001F4CC\U0001F4CC" + std::wstring(200, L'z') + L".msg",
+       std::wstring(95, L'z') + L".msg"},
+      {L"CON" + std::wstring(200, L' ') + L".msg", L"note_CON" + std::wstring(93, L' ') + L".msg"},
+      {std::wstring(300, L'w') + L"." + std::wstring(20, L'e'), std::wstring(100, L'w')},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(c.reported)));
+    SCOPED_TRACE(testing::PrintToString(c.reported));
     EXPECT_EQ(c.saved, SafeAttachmentFileName(c.reported));
   }
 }
