@@ -108,10 +108,11 @@ void DeleteNoteTest::ClickDeleteNote(const std::vector<ExpectedBox>& boxes, cons
   }
   EXPECT_EQ(references, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
   EXPECT_EQ(live, outlook_.LiveObjects()) << WideToUtf8(outlook_.LiveObjectSummary());
+  EXPECT_EQ(0, outlook_.OverReleases()) << WideToUtf8(outlook_.LiveObjectSummary());
 }
 
 std::shared_ptr<standin::Item> DeleteNoteTest::SelectedMail(const std::wstring& categories,
-                                                             std::vector<int> notePositions, int attachments) {
+                                                            std::vector<int> notePositions, int attachments) {
   auto mail = NewMail(L"Offer", categories);
   for (int position = 1; position <= attachments; ++position) {
     if (std::find(notePositions.begin(), notePositions.end(), position) != notePositions.end())

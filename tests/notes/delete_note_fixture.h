@@ -46,7 +46,7 @@ class DeleteNoteTest : public StandInTest {
   // Clicks "Delete Note" on the ribbon of Outlook's main window or message
   // window and answers the boxes in turn; checks that exactly these boxes
   // came, each with its title, text and buttons, and that the command left
-  // no reference on any object of the stand-in.
+  // no reference on any object of the stand-in and released none too often.
   void ClickDeleteNote(const std::vector<ExpectedBox>& boxes, const wchar_t* ribbon = msrOutlookExplorer);
 
   // A mail with these categories and note attachments at these positions

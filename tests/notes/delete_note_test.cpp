@@ -35,10 +35,11 @@ bool Called(const std::vector<std::wstring>& trace, const wchar_t* call) {
 // A note at position 2 behind an ordinary file: the scan reads the file's
 // display name alone, the note's both names.
 const std::vector<std::wstring> kScanOfFileAndNote = {
-    L"MailItem.Attachments", L"Attachments.Count",       // are there attachments?
-    L"MailItem.Attachments", L"Attachments.Count",       // the scan's bound
-    L"MailItem.Attachments", L"Attachments.Item",        L"Attachment.DisplayName",
-    L"MailItem.Attachments", L"Attachments.Item",        L"Attachment.DisplayName", L"Attachment.FileName",
+    // Are there attachments? Then the scan's bound.
+    L"MailItem.Attachments", L"Attachments.Count", L"MailItem.Attachments", L"Attachments.Count",
+    // The file, then the note.
+    L"MailItem.Attachments", L"Attachments.Item", L"Attachment.DisplayName",
+    L"MailItem.Attachments", L"Attachments.Item", L"Attachment.DisplayName", L"Attachment.FileName",
 };
 
 std::vector<std::wstring> Joined(std::vector<std::wstring> first, const std::vector<std::wstring>& then) {
