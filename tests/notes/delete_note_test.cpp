@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,33 +246,34 @@ TEST_F(DeleteNoteTest, EveryLookupFailureShowsItsOwnBoxAndChangesNothing) {
   const auto other = NewMail(L"Reminder", L"[Pinvarro]");
   AttachNote(*other, kNoteBody, L"[-kvz-]");
   const auto contact = NewItem(ItemKind::Contact, L"Anna");
-  enum class Window { Explorer, Inspector, None };
   const struct {
     const char* name;
-    Window window;
-    std::vector<std::shared_ptr<standin::Item>> shown;
-    const wchar_t* failObject;
-    const wchar_t* failMember;
+    std::function<void()> show;
+    const wchar_t* ribbon;
     const DeleteNoteBox* box;
   } cases[] = {
-      {"nothing selected", Window::Explorer, {}, nullptr, nullptr, &kSelectSingleBox},
-      {"two mails selected", Window::Explorer, {mail, other}, nullptr, nullptr, &kSelectSingleBox},
-      {"a contact selected", Window::Explorer, {contact}, nullptr, nullptr, &kSelectMailBox},
-      {"message window on a contact", Window::Inspector, {contact}, nullptr, nullptr, &kSelectMailInWindowBox},
-      {"message window on nothing", Window::Inspector, {nullptr}, nullptr, nullptr, &kSelectMailInWindowBox},
-      {"no active window", Window::None, {}, nullptr, nullptr, &kSelectMailInWindowBox},
-      {"selection unreadable", Window::Explorer, {mail}, L"Explorer", L"Selection", &kNoUsableWindowBox},
+      {"nothing selected", [&] { outlook_.ShowExplorer({}); }, msrOutlookExplorer, &kSelectSingleBox},
+      {"two mails selected", [&] { outlook_.ShowExplorer({mail, other}); }, msrOutlookExplorer, &kSelectSingleBox},
+      {"a contact selected", [&] { outlook_.ShowExplorer({contact}); }, msrOutlookExplorer, &kSelectMailBox},
+      {"message window on a contact", [&] { outlook_.ShowInspector(contact); }, msrOutlookMailRead,
+       &kSelectMailInWindowBox},
+      {"message window on nothing", [&] { outlook_.ShowInspector(nullptr); }, msrOutlookMailRead,
+       &kSelectMailInWindowBox},
+      {"no active window", [&] { outlook_.ShowNoWindow(); }, msrOutlookExplorer, &kSelectMailInWindowBox},
+      {"selection unreadable",
+       [&] {
+         outlook_.ShowExplorer({mail});
+         outlook_.FailMember(L"Explorer", L"Selection", L"Outlook could not do it.");
+       },
+       msrOutlookExplorer, &kNoUsableWindowBox},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.window == Window::Explorer) outlook_.ShowExplorer(c.shown);
-    if (c.window == Window::Inspector) outlook_.ShowInspector(c.shown.front());
-    if (c.window == Window::None) outlook_.ShowNoWindow();
     outlook_.ClearFaults();
-    if (c.failObject) outlook_.FailMember(c.failObject, c.failMember, L"Outlook could not do it.");
+    c.show();
     outlook_.ClearCalls();
 
-    ClickDeleteNote({{c.box, L"Cancel"}}, c.window == Window::Inspector ? msrOutlookMailRead : msrOutlookExplorer);
+    ClickDeleteNote({{c.box, L"Cancel"}}, c.ribbon);
 
     EXPECT_EQ(std::vector<std::wstring>{}, MailCalls(outlook_));
     for (const auto& item : {mail, other}) {
