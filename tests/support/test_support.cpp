@@ -54,7 +54,8 @@ namespace {
 using UnixFileName = char*(CDECL*)(const wchar_t*);
 // Wine's own export; null on Windows.
 UnixFileName WineUnixFileName() {
-  return reinterpret_cast<UnixFileName>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+  return reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
 }
 
 std::wstring UnixPath(UnixFileName unixFileName, const std::string& path) {
