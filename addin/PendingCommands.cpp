@@ -9,8 +9,6 @@ namespace {
 }
 }  // namespace
 
-void TAddInModule::DeleteNote() { RaiseNotAvailable(L"Delete Note"); }
-
 void TAddInModule::Configure() {
   if (ButtonCaption.empty()) ButtonCaption = "Pinvarro";
   RaiseNotAvailable(L"Options");
