@@ -132,7 +132,9 @@ class AddNoteFaults : public NoteCommandTest {
         EXPECT_TRUE(box.Says(text));
         EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, box.buttons);
         EXPECT_EQ(0, mail->saveCount) << "the mail is not saved";
-        if (step != Step::AfterEditor) EXPECT_EQ(before, mail->attachments) << "nothing changed";
+        if (step != Step::AfterEditor) {
+          EXPECT_EQ(before, mail->attachments) << "nothing changed";
+        }
       }
       ExpectNothingLeft();
     }

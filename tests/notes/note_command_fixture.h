@@ -78,7 +78,9 @@ class NoteCommandTest : public StandInTest {
     IsOutlook2003 = false;
   }
   void TearDown() override {
-    if (addin_) EXPECT_EQ(S_OK, addin_->OnDisconnection(ext_dm_UserClosed, nullptr));
+    if (addin_) {
+      EXPECT_EQ(S_OK, addin_->OnDisconnection(ext_dm_UserClosed, nullptr));
+    }
     addin_.reset();
     EXPECT_EQ(referencesBefore_, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
     RemoveTree(DataFolder());
