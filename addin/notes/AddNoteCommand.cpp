@@ -1,9 +1,7 @@
 // Add/Edit Note: the note editor filled with the mail's notes; on OK one
 // note with the edited text takes their place, the mail gets the default
 // category when the options say so, and the mail is saved.
-#include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "addin/AddInModule.h"
@@ -37,22 +35,6 @@ void RegisterDefaultCategoryOnce() {
     // is not repeated in this process.
   }
   CategoriesRegistered = true;
-}
-
-// The mail's categories with every name of the default category that they
-// lack appended. The options dialog's picker can leave several names there,
-// joined by ", "; taken as one name, they would be appended at every note.
-std::wstring WithDefaultCategory(std::wstring categories, std::wstring_view defaults) {
-  for (size_t start = 0; start <= defaults.size();) {
-    const size_t end = std::min(defaults.find(L',', start), defaults.size());
-    const size_t first = defaults.find_first_not_of(L" \t", start);
-    if (first < end) {
-      const size_t last = defaults.find_last_not_of(L" \t", end - 1);
-      categories = WithCategory(categories, defaults.substr(first, last - first + 1));
-    }
-    start = end + 1;
-  }
-  return categories;
 }
 
 // From the last attachment to the first: a deletion renumbers only the
@@ -137,7 +119,7 @@ class TAddNoteRun {
     if (UseCategoryDefault) {
       if (IsOutlook2003) OlePut(mail_, L"FlagIcon", Variant(olYellowFlagIcon));
       const std::wstring categories = OleGet(mail_, L"Categories").AsString();
-      const std::wstring withDefault = WithDefaultCategory(categories, AnsiToWide(DefaultCategory));
+      const std::wstring withDefault = WithCategory(categories, AnsiToWide(DefaultCategory));
       if (withDefault != categories) OlePut(mail_, L"Categories", Variant(withDefault));
     }
   }
