@@ -3,6 +3,10 @@
 // Outlook's mail tab and message-reading tab, the start-up step (caption
 // default, Outlook version detection, configuration read and write-back)
 // and the commands behind the ribbon's controls.
+#include <memory>
+
+#include "addin/dialogs/DlgAbout.h"
+#include "addin/dialogs/DlgConfig.h"
 #include "platform/addin_module.h"
 
 // The Outlook version detection has run to its end in this process.
@@ -20,6 +24,12 @@ class TAddInModule : public TadxCOMAddInModule {
   // (TabReadMessage); the module owns both through its base.
   TadxRibbonControl* adxRibbonTab1;
   TadxRibbonControl* adxRibbonTab2;
+
+  // The options dialog and the about box, each made on its first use and
+  // shown again on every later one. They go with the module: a module of a
+  // later connection makes its own.
+  std::unique_ptr<TfrmConfig> frmConfig;
+  std::unique_ptr<TFormAbout> FormAbout;
 
   void adxCOMAddInModuleAddInInitialize(TadxCOMAddInModule* Sender);
   void PlaceButtonBar();

@@ -1,7 +1,6 @@
 // Commands whose work comes with later parts of the add-in. Until then their
 // clicks say so in the framework's error box rather than seem to work.
 #include "addin/AddInModule.h"
-#include "addin/Settings.h"
 
 namespace {
 [[noreturn]] void RaiseNotAvailable(const wchar_t* command) {
@@ -12,10 +11,3 @@ namespace {
 void TAddInModule::AddNoteToItem() { RaiseNotAvailable(L"Add/Edit Note"); }
 
 void TAddInModule::DeleteNote() { RaiseNotAvailable(L"Delete Note"); }
-
-void TAddInModule::Configure() {
-  if (ButtonCaption.empty()) ButtonCaption = "Pinvarro";
-  RaiseNotAvailable(L"Options");
-}
-
-void TAddInModule::ShowAbout() { RaiseNotAvailable(L"About"); }

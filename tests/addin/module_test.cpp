@@ -175,8 +175,11 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
   const std::map<std::wstring, std::wstring> pending = {
       {L"Add/Edit Note", failure + L"The command \"Add/Edit Note\" is not available yet."},
       {L"Delete Note", failure + L"The command \"Delete Note\" is not available yet."},
-      {L"Options", failure + L"The command \"Options\" is not available yet."},
-      {L"About", failure + L"The command \"About\" is not available yet."},
+  };
+  // Dialogs, by title, and the button that closes each.
+  const std::map<std::wstring, std::pair<std::wstring, std::wstring>> dialogs = {
+      {L"Options", {L"Configure Options", L"Cancel"}},
+      {L"About", {L"About Pinvarro", L"OK"}},
   };
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   BrowserRecorder browser;
@@ -190,10 +193,16 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       SCOPED_TRACE(WideToUtf8(label));
       ++clicked;
       std::vector<std::wstring> texts;
+      std::wstring title;
       if (pending.contains(label)) {
         driver.Expect([&](HWND box) {
           texts = StaticTexts(box);
           ClickButton(box, L"OK");
+        });
+      } else if (dialogs.contains(label)) {
+        driver.Expect([&](HWND dialog) {
+          title = WindowText(dialog);
+          ClickButton(dialog, dialogs.at(label).second);
         });
       } else {
         ASSERT_TRUE(pages.contains(label));
@@ -203,6 +212,7 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       if (pending.contains(label)) {
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), pending.at(label)));
       }
+      if (dialogs.contains(label)) EXPECT_EQ(dialogs.at(label).first, title);
     }
   }
   EXPECT_EQ(10, clicked);
@@ -241,7 +251,7 @@ TEST_F(PinvarroAddIn, OptionsGiveAnEmptyCaptionItsDefault) {
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   ButtonCaption.clear();
   UiDriver driver;
-  driver.Expect([](HWND box) { ClickButton(box, L"OK"); });
+  driver.Expect([](HWND dialog) { ClickButton(dialog, L"Cancel"); });
   const Element options = Elements(CustomUI(msrOutlookExplorer))[5];
   ASSERT_EQ(L"Options", options.Attribute(L"label"));
   EXPECT_EQ(S_OK, InvokeRibbonCallback(addin_.get(), L"OnAction", options.Attribute(L"id")));
