@@ -84,9 +84,9 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void RegisterPanelClass() {
+ATOM PanelClass() {
   static const ATOM atom = RegisterOwnClass(kPanelClass, PanelProc);
-  (void)atom;
+  return atom;
 }
 
 // A themed button draws its caption in the theme's colour: one with a colour
@@ -254,7 +254,7 @@ void TForm::CreateControl(const TControlDescription& description, int id) {
 
   KindInfo kind = Kind(description.kind);
   if (description.kind == TControlKind::Button && description.isDefault) kind.style = BS_DEFPUSHBUTTON;
-  if (description.kind == TControlKind::Panel) RegisterPanelClass();
+  if (description.kind == TControlKind::Panel) PanelClass();
   if (description.kind == TControlKind::HtmlLabel) InitCommonControlClasses(ICC_LINK_CLASS);
   DWORD style = WS_CHILD | kind.style | description.style;
   if (description.visible) style |= WS_VISIBLE;
