@@ -64,13 +64,16 @@ class ApplicationObject : public DispatchObject {
     }
   }
 
-  static std::shared_ptr<Item> FromTemplate(const std::wstring& path) {
+  // Outlook keeps the file open while the item opened from it lives.
+  std::shared_ptr<Item> FromTemplate(const std::wstring& path) {
     std::string content;
     if (const DWORD error = ReadFileContent(path, content))
       Fail(L"Cannot open file: " + path + L". " + SystemErrorMessage(error));
     auto item = ReadItemFile(content);
     if (!item) Fail(L"Cannot open file: " + path + L". The file is not an Outlook item.");
-    return std::make_shared<Item>(std::move(*item));
+    auto opened = std::make_shared<Item>(std::move(*item));
+    World().HoldFile(*opened, path);
+    return opened;
   }
 
   Variant Created(std::shared_ptr<Item> item) {
@@ -84,7 +87,7 @@ class NameSpaceObject : public DispatchObject {
   enum : DISPID { kApplication = 1, kStores };
   static constexpr Member kMembers[] = {
       {L"Application", kApplication, MemberType::Property},
-      {L"Stores", kStores, MemberType::Property},
+      {L"Stores", kStores, MemberType::Property, 0, 0, true},
   };
 
   explicit NameSpaceObject(const WorldPtr& world) : DispatchObject(world, L"NameSpace", &IID__NameSpace, kMembers) {}
@@ -136,7 +139,7 @@ class SelectionObject : public DispatchObject {
  protected:
   Variant Get(DISPID id, const Args& args) override {
     if (id == kCount) return Variant(static_cast<int32_t>(items_.size()));
-    return NewItemObject(SharedWorld(), items_[CollectionIndex(args.Int(0), items_.size())]);
+    return NewItemObject(SharedWorld(), items_[CollectionPosition(args, items_.size())]);
   }
 
  private:

@@ -19,6 +19,8 @@ struct Member {
   MemberType type;
   int minArgs = 0;
   int maxArgs = 0;
+  // Came with Outlook 2007: an Outlook 2003 does not know the name.
+  bool since2007 = false;
 };
 
 // A call's positional arguments, first argument first. An optional argument
@@ -28,6 +30,9 @@ class Args {
   explicit Args(const DISPPARAMS& params) : params_(params) {}
   size_t Count() const { return params_.cArgs; }
   bool Has(size_t i) const;
+  // Whether the argument is a text (which a collection's Item takes as a
+  // name, never as a position).
+  bool IsText(size_t i) const;
   // Conversions raise ArgumentError when the value does not convert.
   int32_t Int(size_t i) const;
   std::wstring Text(size_t i) const;
@@ -55,9 +60,14 @@ class EOutlookError : public Exception {
 [[noreturn]] void Fail(std::wstring text, HRESULT code = E_FAIL);
 // "One or more parameter values are not valid."
 [[noreturn]] void FailInvalidValue();
+// What a collection's Item answers for a name that it does not hold.
+[[noreturn]] void FailNotFound();
 // The zero-based position of a 1-based collection index; an index outside
 // 1..count fails as Outlook's collections do.
 size_t CollectionIndex(int32_t index, size_t count);
+// The position that Item(args) asks for in a collection whose objects have
+// no default property that Outlook documents: a text matches none of them.
+size_t CollectionPosition(const Args& args, size_t count);
 
 class DispatchObject : public IDispatch {
  public:
@@ -80,9 +90,13 @@ class DispatchObject : public IDispatch {
                                    EXCEPINFO* error, UINT* argError) override;
 
   const wchar_t* Kind() const { return kind_; }
-  ULONG References() const { return references_; }
+  // Below zero once released more often than referenced.
+  long References() const { return references_; }
   // The item this object stands for, if it stands for one.
   virtual std::shared_ptr<Item> ItemData() const { return nullptr; }
+  // The item whose files this object keeps open while it lives: its own,
+  // or that of the mail whose attachments it shows.
+  virtual const Item* ItemKeptOpen() const { return nullptr; }
 
  protected:
   // A read of a property or a call of a method; id is the member's.
@@ -94,14 +108,19 @@ class DispatchObject : public IDispatch {
   const std::shared_ptr<detail::World>& SharedWorld() const { return world_; }
 
  private:
+  // The member by id or name, as the version that the stand-in plays knows it.
   const Member* Find(DISPID id) const;
+  const Member* Find(const wchar_t* name) const;
+  bool Known(const Member& member) const;
+  // Logs a call of a member that the object lacks (or lacks for this access).
+  void LogUnknown(std::wstring member, Access access, const DISPPARAMS* params);
   HRESULT InvokeMember(const Member& member, WORD flags, const DISPPARAMS& params, VARIANT* result);
 
   std::shared_ptr<detail::World> world_;
   const wchar_t* kind_;
   const IID* iid_;
   std::span<const Member> members_;
-  std::atomic<ULONG> references_{0};
+  std::atomic<long> references_{0};
 };
 
 // Hands a new object out as VT_DISPATCH holding its one reference.

@@ -63,6 +63,7 @@ class ItemObject : public DispatchObject {
       : DispatchObject(world, traits.name, traits.iid, traits.members), item_(std::move(item)) {}
 
   std::shared_ptr<Item> ItemData() const override { return item_; }
+  const Item* ItemKeptOpen() const override { return item_.get(); }
 
  protected:
   Variant Get(DISPID id, const Args& args) override {
@@ -111,6 +112,7 @@ class ItemObject : public DispatchObject {
   }
 
  private:
+  // Outlook may keep the file it wrote open for a while.
   void SaveAs(const Args& args) const {
     const std::wstring path = args.Text(0);
     if (args.Has(1)) {
@@ -119,6 +121,7 @@ class ItemObject : public DispatchObject {
     }
     if (const DWORD error = WriteFileContent(path, WriteItemFile(*item_)))
       Fail(L"Cannot save \"" + path + L"\". " + SystemErrorMessage(error));
+    World().HoldFile(*item_, path);
   }
 
   void ShowCategoriesDialog() const {
@@ -147,6 +150,8 @@ class AttachmentObject : public DispatchObject {
       : DispatchObject(world, L"Attachment", &IID_Attachment, kMembers),
         mail_(std::move(mail)),
         attachment_(std::move(attachment)) {}
+
+  const Item* ItemKeptOpen() const override { return mail_.get(); }
 
  protected:
   Variant Get(DISPID id, const Args& args) override {
@@ -190,6 +195,8 @@ class AttachmentsObject : public DispatchObject {
   AttachmentsObject(const WorldPtr& world, std::shared_ptr<Item> mail)
       : DispatchObject(world, L"Attachments", &IID_Attachments, kMembers), mail_(std::move(mail)) {}
 
+  const Item* ItemKeptOpen() const override { return mail_.get(); }
+
  protected:
   Variant Get(DISPID id, const Args& args) override {
     auto& attachments = mail_->attachments;
@@ -197,7 +204,7 @@ class AttachmentsObject : public DispatchObject {
       case kCount:
         return Variant(static_cast<int32_t>(attachments.size()));
       case kItem:
-        return Wrap(attachments[CollectionIndex(args.Int(0), attachments.size())]);
+        return Wrap(attachments[CollectionPosition(args, attachments.size())]);
       default:
         attachments.push_back(Added(args));
         mail_->dirty = true;
@@ -208,8 +215,9 @@ class AttachmentsObject : public DispatchObject {
  private:
   // Add(Source, Type, Position, DisplayName): a copy of the file, named
   // after the item it holds or else after itself. Position only places an
-  // icon in a rich-text body, which the stand-in does not show.
-  static std::shared_ptr<Attachment> Added(const Args& args) {
+  // icon in a rich-text body, which the stand-in does not show. Outlook may
+  // keep the file open for a while.
+  std::shared_ptr<Attachment> Added(const Args& args) const {
     const std::wstring path = args.Text(0);
     if (args.Has(1) && args.Int(1) != olByValue) FailInvalidValue();
     auto attachment = std::make_shared<Attachment>();
@@ -224,6 +232,7 @@ class AttachmentsObject : public DispatchObject {
       attachment->displayName = attachment->fileName;
     }
     if (args.Has(3)) attachment->displayName = args.Text(3);
+    World().HoldFile(*mail_, path);
     return attachment;
   }
 

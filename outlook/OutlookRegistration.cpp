@@ -2,6 +2,7 @@
 
 #include "outlook/OutlookIds.h"
 #include "platform/registry.h"
+#include "platform/text.h"
 
 namespace standin {
 
@@ -39,6 +40,17 @@ void RegisterOutlookClass(OutlookVersion version) { RegisterOutlookClass(Outlook
 void UnregisterOutlookClass() {
   DeleteRegTree(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + kOutlookProgId);
   DeleteRegTree(HKEY_LOCAL_MACHINE, ClassKey());
+}
+
+OutlookVersion RegisteredOutlookVersion() noexcept {
+  try {
+    const unique_hkey key = OpenRegKey(HKEY_LOCAL_MACHINE, ClassKey() + L"\\LocalServer32");
+    const auto path = key ? ReadRegString(key.get(), L"") : std::nullopt;
+    if (path && UpperCase(*path).find(L"OFFICE11") != std::wstring::npos) return OutlookVersion::Outlook2003;
+  } catch (...) {
+    // An unreadable registration names no version.
+  }
+  return OutlookVersion::Outlook2016;
 }
 
 }  // namespace standin

@@ -21,4 +21,9 @@ void RegisterOutlookClass(OutlookVersion version);
 // Removes the ProgID and the class; missing keys are fine.
 void UnregisterOutlookClass();
 
+// The version that the registration names: Outlook 2003 when the class's
+// server path holds "Office11" (in any case), the later one otherwise, and
+// when there is no registration or it cannot be read.
+OutlookVersion RegisteredOutlookVersion() noexcept;
+
 }  // namespace standin

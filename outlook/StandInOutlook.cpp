@@ -1,5 +1,7 @@
 #include "outlook/StandInOutlook.h"
 
+#include <algorithm>
+
 #include "outlook/ItemFile.h"
 #include "outlook/Objects.h"
 
@@ -42,6 +44,12 @@ class ApplicationFactory final : public IClassFactory {
   WorldPtr world_;
   std::atomic<ULONG> references_{0};
 };
+
+// An object's references that callers hold: the application's less the
+// world's own. Below zero when callers released more than they took.
+long CallersReferences(const detail::World& world, const DispatchObject* object) {
+  return object->References() - (object == world.application ? world.ownApplicationReferences : 0);
+}
 
 }  // namespace
 
@@ -93,10 +101,14 @@ StandInOutlook::StandInOutlook() : world_(std::make_shared<detail::World>()) {
   }
 }
 
+// Objects released by then are freed; those still held live on and are
+// freed at their last release.
 StandInOutlook::~StandInOutlook() {
   SetServingClass(false);
   SetAnnounced(false);
   world_->ownApplicationReferences = 0;
+  world_->keepReleased = false;
+  for (DispatchObject* released : std::exchange(world_->released, {})) delete released;
 }
 
 ComPtr<IDispatch> StandInOutlook::Application() const { return application_; }
@@ -171,31 +183,49 @@ std::vector<std::wstring> StandInOutlook::CallNames() const {
 void StandInOutlook::ClearCalls() { world_->calls.clear(); }
 
 void StandInOutlook::FailMember(std::wstring object, std::wstring member, std::wstring text, int at, HRESULT code) {
-  world_->faults.push_back({std::move(object), std::move(member), std::move(text), at, code});
+  world_->faults.push_back({std::move(object), std::move(member), std::nullopt, std::move(text), at, code});
+}
+
+void StandInOutlook::FailAccess(std::wstring object, std::wstring member, Access access, std::wstring text, int at,
+                                HRESULT code) {
+  world_->faults.push_back({std::move(object), std::move(member), access, std::move(text), at, code});
 }
 
 void StandInOutlook::ClearFaults() { world_->faults.clear(); }
+
+void StandInOutlook::KeepItemFilesOpen(bool keep) { world_->keepItemFilesOpen = keep; }
 
 int StandInOutlook::LiveObjects() const {
   return static_cast<int>(world_->live.size()) - (world_->application ? 1 : 0);
 }
 
+// A release too many on one object must not hide a reference kept on
+// another: only what callers hold counts here.
 long StandInOutlook::OutsideReferences() const {
-  long references = -world_->ownApplicationReferences;
-  for (const DispatchObject* live : world_->live) references += static_cast<long>(live->References());
+  long references = 0;
+  for (const DispatchObject* live : world_->live) references += std::max(0L, CallersReferences(*world_, live));
   return references;
+}
+
+int StandInOutlook::OverReleases() const {
+  long overReleases = world_->overReleases;
+  if (world_->application) overReleases += std::max(0L, -CallersReferences(*world_, world_->application));
+  return static_cast<int>(overReleases);
 }
 
 std::wstring StandInOutlook::LiveObjectSummary() const {
   std::wstring summary;
-  for (const DispatchObject* live : world_->live) {
-    long references = static_cast<long>(live->References());
-    if (live == world_->application) references -= world_->ownApplicationReferences;
-    if (references == 0 && live == world_->application) continue;
+  const auto add = [&](const DispatchObject* object, long references) {
     if (!summary.empty()) summary += L"; ";
-    summary +=
-        std::wstring(live->Kind()) + L": " + std::to_wstring(references) + (references == 1 ? L" ref" : L" refs");
+    summary += std::wstring(object->Kind()) + L": " + std::to_wstring(references) +
+               (references == 1 ? L" ref" : L" refs") + (references < 0 ? L" (released too often)" : L"");
+  };
+  for (const DispatchObject* live : world_->live) {
+    const long references = CallersReferences(*world_, live);
+    if (references != 0 || live != world_->application) add(live, references);
   }
+  for (const DispatchObject* released : world_->released)
+    if (released->References() < 0) add(released, released->References());
   return summary.empty() ? L"nothing" : summary;
 }
 

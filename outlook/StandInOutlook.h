@@ -17,7 +17,7 @@
 // Members, with their arguments in Outlook's order ([..] optional):
 //   Application  ActiveWindow, CreateItem(olMailItem, olContactItem or olNoteItem),
 //                CreateItemFromTemplate(path [, folder]), GetNamespace("MAPI")
-//   NameSpace    Application, Stores
+//   NameSpace    Application, Stores*
 //   Explorer     Selection
 //   Inspector    CurrentItem
 //   Selection    Count, Item(index)
@@ -27,13 +27,28 @@
 //   Attachments  Count, Item(index), Add(path [, olByValue, position, displayName]) giving the new Attachment;
 //                the position is accepted and not used
 //   Attachment   DisplayName, FileName, SaveAsFile(path), Delete; once deleted, every call fails
-//   Stores       Count, Item(index)
-//   Store        Categories
-//   Categories   Count, Item(index), Add(name [, color, shortcutKey]) giving the new Category; it appends
-//                whatever the list holds already, an empty name too, and leaves the check to the caller
+//   Stores       Count, Item(index or display name)
+//   Store        Categories*
+//   Categories   Count, Item(index or name), Add*(name [, color, shortcutKey]) giving the new Category
 //   Category     Name
-// Collections count from 1; an index outside 1..Count fails. ActiveWindow
-// and CurrentItem give a null object (VT_DISPATCH, null) when there is none.
+// (*) came with Outlook 2007. The stand-in plays the version that its
+// registration names (OutlookRegistration.h, read whenever it matters):
+// registered with an "Office11" server path it is an Outlook 2003, which
+// does not know these names (GetIDsOfNames answers DISP_E_UNKNOWNNAME,
+// Invoke of their ids DISP_E_MEMBERNOTFOUND); otherwise, and unregistered,
+// a later one.
+//
+// Collections count from 1; an index outside 1..Count fails. Item takes a
+// text as a name, never as a position ("1" is a name): Stores.Item matches
+// a store's display name and fails ("An object could not be found.",
+// MAPI_E_NOT_FOUND) when none has it; Categories.Item gives the first
+// category of that name, or Nothing when there is none, as Outlook
+// documents; Selection and Attachments match a text against a default
+// property that Outlook does not document for their objects, so a text finds
+// nothing and fails. Names compare without regard to case. Categories.Add
+// refuses a name that the list holds already (E_FAIL); an empty name is
+// added. ActiveWindow and CurrentItem give a null object (VT_DISPATCH, null)
+// when there is none.
 //
 // Failures are Outlook's: Invoke returns DISP_E_EXCEPTION with an EXCEPINFO
 // whose bstrDescription holds the text and whose scode holds the failure
@@ -50,7 +65,17 @@
 // CreateItemFromTemplate reopens an item file as a new item. A note item's
 // subject is the first line of its body; an attached item file is named
 // after the item's subject (AttachedItemNames in ItemFile.h), any other file
-// after its own name.
+// after its own name. Outlook keeps an item file open while the item opened
+// from it lives, and may keep a file that it saved or attached open for a
+// while; KeepItemFilesOpen(true) plays that (see there), so that deleting
+// such a file fails as it may on Windows.
+//
+// Instrumentation: a log of every call, those of members that an object
+// lacks too; faults aimed at a member, or at one kind of access to it, on
+// every call or the n-th; counts of live objects and of the references that
+// callers hold. An object is not freed at its last release while the
+// StandInOutlook lives, so that a release too many shows in OverReleases()
+// instead of freeing what someone else still uses.
 //
 // Everything runs on the thread that created the StandInOutlook, which must
 // have initialised COM apartment-threaded.
@@ -127,21 +152,36 @@ struct Store {
   std::vector<Category> categories;
 };
 
-// One Invoke of a known member, logged before it runs (failing calls too).
-enum class Access { Get, Put, Call };
+// How a call used a member. Lookup: only its name was asked for
+// (GetIDsOfNames), and the object lacks it, so the caller never said how it
+// meant to use it.
+enum class Access { Get, Put, Call, Lookup };
+
+// One call, logged before it runs (failing calls too): every Invoke of a
+// known member, and every asking for a member that the object lacks.
 struct Call {
   // "Application", "NameSpace", "Explorer", "Inspector", "Selection",
   // "MailItem", "NoteItem", "ContactItem", "MeetingItem", "Attachments",
   // "Attachment", "Stores", "Store", "Categories", "Category".
   std::wstring object;
-  // As Outlook spells it ("ShowCategoriesDialog"), whatever case the caller used.
+  // As Outlook spells it ("ShowCategoriesDialog"), whatever case the caller
+  // used. For a member that the object lacks: as the caller spelled it
+  // ("Quit", "send"), or "DISPID n" for an Invoke of an id never handed out.
   std::wstring member;
-  // Get for property reads; Call for methods (Item, Add, Save, ...).
+  // Get for property reads (whether invoked as a property or, as Visual
+  // Basic may, as a method); Call for methods (Item, Add, Save, ...). For a
+  // member that the object lacks, what the Invoke's flags asked for, or
+  // Lookup.
   Access access = Access::Get;
   // Positional, first argument first; for Put, the value written. An omitted
   // optional argument is not listed; an object argument is logged as the text
   // "<object>" so that the log holds no references.
   std::vector<Variant> args;
+  // False when the object lacks the member (GetIDsOfNames answered
+  // DISP_E_UNKNOWNNAME), or lacks it for this access (Invoke answered
+  // DISP_E_MEMBERNOTFOUND: a write of a read-only property, say). Such a
+  // call failed and met no fault.
+  bool known = true;
 };
 
 class StandInOutlook {
@@ -200,28 +240,50 @@ class StandInOutlook {
 
   // --- Instrumentation --------------------------------------------------
 
-  // Every Invoke of a known member, oldest first.
+  // Every call (see Call), oldest first: that an application was never
+  // closed or a mail never sent shows as the absence of "Quit" or "Send".
   const std::vector<Call>& Calls() const;
   // The log as "Object.Member" texts, for compact comparisons.
   std::vector<std::wstring> CallNames() const;
   void ClearCalls();
 
-  // Makes a member fail with this text and code. object may be empty for
-  // any object; member compares without regard to case. at = 0 fails every
-  // call; at = n fails only the n-th call counted from now. Faults add up;
-  // the first that applies to a call decides.
+  // Makes a member fail, for every access, with this text and code. object
+  // may be empty for any object; member compares without regard to case.
+  // at = 0 fails every call; at = n fails only the n-th call counted from
+  // now. Faults add up; the first that applies to a call decides. A member
+  // that the object lacks meets no fault.
   void FailMember(std::wstring object, std::wstring member, std::wstring text = L"The operation failed.", int at = 0,
                   HRESULT code = E_FAIL);
+  // The same for one access only (Get, Put or Call): a property's read
+  // apart from its write. at = n fails the n-th call of that object, member
+  // and access counted from now.
+  void FailAccess(std::wstring object, std::wstring member, Access access, std::wstring text = L"The operation failed.",
+                  int at = 0, HRESULT code = E_FAIL);
   void ClearFaults();
+
+  // Whether files that Outlook may keep open stay open (off from the start):
+  // the file that CreateItemFromTemplate opened, until the item's objects
+  // are released; the file given to Attachments.Add, until the mail's
+  // objects (the mail, its attachments collection, its attachments) are
+  // released; the file that NoteItem.SaveAs wrote, until the note's objects
+  // are released. Held files share reading and writing, not deleting: a
+  // DeleteFile of them fails (ERROR_SHARING_VIOLATION).
+  void KeepItemFilesOpen(bool keep);
 
   // Objects handed out and not yet released, the application not counted.
   int LiveObjects() const;
-  // References to the stand-in's objects that others hold: zero once a
+  // References to the stand-in's objects that callers hold: zero once a
   // caller has released everything it took. The world's own reference to
-  // the application and those of the Running Object Table do not count.
+  // the application and those of the Running Object Table do not count, nor
+  // do releases too many (see OverReleases).
   long OutsideReferences() const;
-  // The live objects with their reference counts, for failure messages
-  // ("MailItem: 1 ref; Attachment: 2 refs").
+  // Releases of an object that had no references left (its count goes below
+  // zero), and releases of the application below the references the world
+  // holds: zero unless someone released what it did not own.
+  int OverReleases() const;
+  // The live objects with their callers' reference counts, and the objects
+  // released too often with theirs, for failure messages ("MailItem: 1 ref;
+  // Attachment: -1 refs (released too often)").
   std::wstring LiveObjectSummary() const;
 
  private:

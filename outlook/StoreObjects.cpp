@@ -1,4 +1,6 @@
 // The profile's stores and their category lists.
+#include <algorithm>
+
 #include "outlook/Objects.h"
 
 namespace standin {
@@ -29,7 +31,7 @@ class CategoriesObject : public DispatchObject {
   static constexpr Member kMembers[] = {
       {L"Count", kCount, MemberType::Property},
       {L"Item", kItem, MemberType::Method, 1, 1},
-      {L"Add", kAdd, MemberType::Method, 1, 3},
+      {L"Add", kAdd, MemberType::Method, 1, 3, true},
   };
 
   CategoriesObject(const WorldPtr& world, std::shared_ptr<Store> store)
@@ -42,7 +44,7 @@ class CategoriesObject : public DispatchObject {
       case kCount:
         return Variant(static_cast<int32_t>(categories.size()));
       case kItem:
-        return Wrap(CollectionIndex(args.Int(0), categories.size()));
+        return Entry(args);
       default:
         categories.push_back(Added(args));
         return Wrap(categories.size() - 1);
@@ -50,9 +52,26 @@ class CategoriesObject : public DispatchObject {
   }
 
  private:
-  // Add(Name, Color, ShortcutKey); the shortcut key is not modelled.
-  static Category Added(const Args& args) {
+  // Item(index or name): a name gives the first category of that name, or
+  // Nothing when there is none.
+  Variant Entry(const Args& args) const {
+    const auto& categories = store_->categories;
+    if (!args.IsText(0)) return Wrap(CollectionIndex(args.Int(0), categories.size()));
+    const size_t found = Named(args.Text(0));
+    return found < categories.size() ? Wrap(found) : NoObject();
+  }
+
+  size_t Named(const std::wstring& name) const {
+    const auto& categories = store_->categories;
+    const auto match = [&name](const Category& category) { return detail::SameName(category.name, name); };
+    return static_cast<size_t>(std::find_if(categories.begin(), categories.end(), match) - categories.begin());
+  }
+
+  // Add(Name, Color, ShortcutKey): a name that the list holds already is
+  // refused; the shortcut key is not modelled.
+  Category Added(const Args& args) const {
     Category category{args.Text(0)};
+    if (Named(category.name) < store_->categories.size()) Fail(L"A category with this name already exists.");
     if (args.Has(1)) {
       category.color = args.Int(1);
       if (category.color < olCategoryColorNone || category.color > olCategoryColorDarkMaroon) FailInvalidValue();
@@ -67,7 +86,7 @@ class CategoriesObject : public DispatchObject {
 
 class StoreObject : public DispatchObject {
  public:
-  static constexpr Member kMembers[] = {{L"Categories", 1, MemberType::Property}};
+  static constexpr Member kMembers[] = {{L"Categories", 1, MemberType::Property, 0, 0, true}};
 
   StoreObject(const WorldPtr& world, std::shared_ptr<Store> store)
       : DispatchObject(world, L"Store", &IID__Store, kMembers), store_(std::move(store)) {}
@@ -93,7 +112,18 @@ class StoresObject : public DispatchObject {
   Variant Get(DISPID id, const Args& args) override {
     const auto& stores = World().stores;
     if (id == kCount) return Variant(static_cast<int32_t>(stores.size()));
-    return Hand(new StoreObject(SharedWorld(), stores[CollectionIndex(args.Int(0), stores.size())]));
+    return Hand(new StoreObject(SharedWorld(), stores[Position(args)]));
+  }
+
+ private:
+  // Item(index or display name): a name that no store has fails.
+  size_t Position(const Args& args) const {
+    const auto& stores = World().stores;
+    if (!args.IsText(0)) return CollectionIndex(args.Int(0), stores.size());
+    const std::wstring name = args.Text(0);
+    for (size_t i = 0; i < stores.size(); ++i)
+      if (detail::SameName(stores[i]->name, name)) return i;
+    FailNotFound();
   }
 };
 

@@ -17,6 +17,12 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+echo "Installing Debian packages (a few minutes): ${missing[*]} ..."
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; } >"$log" 2>&1
+then
+  tail -n 30 "$log" >&2
+  echo "Installing the Debian packages failed." >&2
+  exit 1
+fi

@@ -368,4 +368,85 @@ TEST_F(DispatchTest, StoreCategoryListsGrowByAdd) {
   EXPECT_EQ(2u, outlook_.Stores()[0]->categories.size());
 }
 
+TEST_F(DispatchTest, AddRefusesACategoryNameTheListHolds) {
+  const ComPtr<IDispatch> categories = Reach(App(), kCategoriesPath);
+  const struct {
+    const wchar_t* name;
+    bool added;
+  } cases[] = {
+      {L"Red", false},
+      {L"BLUE", false},
+      {L"Redder", true},
+      {L"Redder", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.name));
+    const size_t before = outlook_.Stores()[0]->categories.size();
+    const DispatchResult result = CallMethod(categories.get(), L"Add", {Variant(c.name)});
+    if (c.added) {
+      EXPECT_EQ(S_OK, result.hr);
+      EXPECT_EQ(before + 1, outlook_.Stores()[0]->categories.size());
+    } else {
+      EXPECT_EQ(DISP_E_EXCEPTION, result.hr);
+      EXPECT_EQ(E_FAIL, result.scode);
+      EXPECT_EQ(before, outlook_.Stores()[0]->categories.size());
+    }
+  }
+}
+
+TEST_F(DispatchTest, ItemTakesATextAsANameNeverAsAPosition) {
+  outlook_.AddStore(L"Archive");
+  const HRESULT notFound = static_cast<HRESULT>(0x8004010F);
+  enum class Outcome { Found, Nothing, Fails };
+  const std::vector<Step> storesPath = {{L"GetNamespace", {Variant(L"MAPI")}}, {L"Stores"}};
+  const std::wstring huge(100000, L'R');
+  const struct {
+    const char* name;
+    std::vector<Step> collection;
+    std::wstring text;
+    Outcome outcome;
+    const wchar_t* categoryName;  // of a category found
+    int32_t categoryCount;        // of a store found
+  } cases[] = {
+      {"category by name", kCategoriesPath, L"Blue", Outcome::Found, L"Blue", 0},
+      {"category in other case", kCategoriesPath, L"bLUE", Outcome::Found, L"Blue", 0},
+      {"category named by digits", kCategoriesPath, L"1", Outcome::Nothing, nullptr, 0},
+      {"category by part of its name", kCategoriesPath, L"Bl", Outcome::Nothing, nullptr, 0},
+      {"category by an empty name", kCategoriesPath, L"", Outcome::Nothing, nullptr, 0},
+      {"category by a blank after the name", kCategoriesPath, L"Blue ", Outcome::Nothing, nullptr, 0},
+      {"category by a huge name", kCategoriesPath, huge, Outcome::Nothing, nullptr, 0},
+      {"store by display name", storesPath, L"Mailbox", Outcome::Found, nullptr, 2},
+      {"store in other case", storesPath, L"ARCHIVE", Outcome::Found, nullptr, 0},
+      {"store named by digits", storesPath, L"2", Outcome::Fails, nullptr, 0},
+      {"store by an empty name", storesPath, L"", Outcome::Fails, nullptr, 0},
+      {"store by a control character", storesPath, L"Mailbox\n", Outcome::Fails, nullptr, 0},
+      {"selected item by digits", {{L"ActiveWindow"}, {L"Selection"}}, L"1", Outcome::Fails, nullptr, 0},
+      {"selected item by subject", {{L"ActiveWindow"}, {L"Selection"}}, L"Review", Outcome::Fails, nullptr, 0},
+      {"attachment by digits", kAttachmentsPath, L"1", Outcome::Fails, nullptr, 0},
+      {"attachment by name", kAttachmentsPath, L"report.pdf", Outcome::Fails, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ComPtr<IDispatch> collection = Reach(App(), c.collection);
+    ASSERT_TRUE(collection);
+    const DispatchResult result = CallMethod(collection.get(), L"Item", {Variant(c.text)});
+    if (c.outcome == Outcome::Fails) {
+      EXPECT_EQ(DISP_E_EXCEPTION, result.hr);
+      EXPECT_EQ(notFound, result.scode) << std::hex << result.scode;
+      EXPECT_EQ(L"The attempted operation failed.  An object could not be found.", result.description);
+      continue;
+    }
+    ASSERT_EQ(S_OK, result.hr);
+    ASSERT_EQ(VT_DISPATCH, result.value.type());
+    const ComPtr<IDispatch> found = result.value.AsDispatch();
+    EXPECT_EQ(c.outcome == Outcome::Found, static_cast<bool>(found));
+    if (!found) continue;
+    if (c.categoryName) {
+      EXPECT_EQ(c.categoryName, Get(found.get(), L"Name").value.AsString());
+    } else {
+      EXPECT_EQ(c.categoryCount, Get(PropertyObject(found.get(), L"Categories").get(), L"Count").value.AsInt());
+    }
+  }
+}
+
 }  // namespace

@@ -128,4 +128,115 @@ TEST_F(InstrumentationTest, ResultsNobodyAskedForAreReleased) {
   EXPECT_EQ(1, outlook_.OutsideReferences());
 }
 
+TEST_F(InstrumentationTest, CallsOfMembersAnObjectLacksAreLoggedAsAskedAndStillFail) {
+  const ComPtr<IDispatch> mail = MethodObject(Selection().get(), L"Item", {Variant(1)});
+  outlook_.FailMember(L"", L"quit");
+  outlook_.ClearCalls();
+  EXPECT_EQ(DISP_E_UNKNOWNNAME, Get(App(), L"quit").hr);
+  EXPECT_EQ(DISP_E_UNKNOWNNAME, CallMethod(mail.get(), L"Send").hr);
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Put(mail.get(), L"subject", Variant(L"Changed")).hr);
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND, Dispatch(mail.get(), L"Save", DISPATCH_PROPERTYPUTREF, {Variant(1)}).hr);
+  DISPPARAMS none{};
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND,
+            App()->Invoke(4711, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr));
+  EXPECT_EQ(L"Figures", mail_->subject);
+
+  const struct {
+    const wchar_t* object;
+    const wchar_t* member;
+    Access access;
+    size_t args;
+  } expected[] = {
+      {L"Application", L"quit", Access::Lookup, 0},      {L"MailItem", L"Send", Access::Lookup, 0},
+      {L"MailItem", L"Subject", Access::Put, 1},         {L"MailItem", L"Save", Access::Put, 1},
+      {L"Application", L"DISPID 4711", Access::Call, 0},
+  };
+  const auto& calls = outlook_.Calls();
+  ASSERT_EQ(std::size(expected), calls.size());
+  for (size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(WideToUtf8(expected[i].member));
+    EXPECT_EQ(expected[i].object, calls[i].object);
+    EXPECT_EQ(expected[i].member, calls[i].member);
+    EXPECT_EQ(expected[i].access, calls[i].access);
+    EXPECT_EQ(expected[i].args, calls[i].args.size());
+    EXPECT_FALSE(calls[i].known);
+  }
+  EXPECT_EQ(L"Changed", calls[2].args[0].AsString());
+}
+
+TEST_F(InstrumentationTest, AccessFaultsTellAPropertysReadFromItsWrite) {
+  const ComPtr<IDispatch> mail = MethodObject(Selection().get(), L"Item", {Variant(1)});
+  const struct {
+    const char* name;
+    Access access;
+    int at;
+    // Of read, write, read, write, and a read invoked as a method (as
+    // Visual Basic reads a property): it is a read all the same.
+    std::vector<bool> fails;
+  } cases[] = {
+      {"every read", Access::Get, 0, {true, false, true, false, true}},
+      {"every write", Access::Put, 0, {false, true, false, true, false}},
+      {"second read", Access::Get, 2, {false, false, true, false, false}},
+      {"first write", Access::Put, 1, {false, true, false, false, false}},
+      {"a call of a property", Access::Call, 0, {false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mail_->categories = L"Red";
+    outlook_.FailAccess(L"MailItem", L"categories", c.access, L"Outlook is busy.", c.at, RPC_E_CALL_REJECTED);
+    const DispatchResult results[] = {Get(mail.get(), L"Categories"), Put(mail.get(), L"Categories", Variant(L"Blue")),
+                                      Get(mail.get(), L"Categories"), Put(mail.get(), L"Categories", Variant(L"Green")),
+                                      CallMethod(mail.get(), L"Categories")};
+    for (size_t i = 0; i < c.fails.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(c.fails[i] ? DISP_E_EXCEPTION : S_OK, results[i].hr);
+      EXPECT_EQ(c.fails[i] ? RPC_E_CALL_REJECTED : S_OK, results[i].scode);
+    }
+    // A failing write changes nothing.
+    EXPECT_EQ(c.fails[3] ? (c.fails[1] ? L"Red" : L"Blue") : L"Green", mail_->categories);
+    outlook_.ClearFaults();
+  }
+  // A member fault still fails every access.
+  outlook_.FailMember(L"MailItem", L"Categories");
+  EXPECT_EQ(DISP_E_EXCEPTION, Get(mail.get(), L"Categories").hr);
+  EXPECT_EQ(DISP_E_EXCEPTION, Put(mail.get(), L"Categories", Variant(L"Blue")).hr);
+}
+
+TEST_F(InstrumentationTest, AReleaseTooManyShowsAndFreesNothing) {
+  EXPECT_EQ(0, outlook_.OverReleases());
+  IDispatch* mail = MethodObject(Selection().get(), L"Item", {Variant(1)}).detach();
+  mail->Release();
+  EXPECT_EQ(0, outlook_.OverReleases());
+  EXPECT_EQ(0, outlook_.LiveObjects());
+  mail->Release();
+  EXPECT_EQ(1, outlook_.OverReleases());
+  EXPECT_EQ(1, outlook_.OutsideReferences());
+  EXPECT_NE(std::wstring::npos, outlook_.LiveObjectSummary().find(L"MailItem: -1 refs (released too often)"))
+      << WideToUtf8(outlook_.LiveObjectSummary());
+  // Still there to be looked at.
+  EXPECT_EQ(L"Figures", Get(mail, L"Subject").value.AsString());
+
+  // The application is never freed while the stand-in runs; releasing it
+  // below the world's own references shows as well.
+  IDispatch* app = App();
+  app_.reset();
+  app->Release();
+  EXPECT_EQ(2, outlook_.OverReleases());
+  EXPECT_NE(std::wstring::npos, outlook_.LiveObjectSummary().find(L"Application: -1 refs"));
+  app->AddRef();
+  EXPECT_EQ(1, outlook_.OverReleases());
+}
+
+TEST_F(InstrumentationTest, AnObjectTakenAgainAfterItsLastReleaseCountsAsLive) {
+  IDispatch* mail = MethodObject(Selection().get(), L"Item", {Variant(1)}).detach();
+  mail->Release();
+  EXPECT_EQ(0, outlook_.LiveObjects());
+  mail->AddRef();
+  EXPECT_EQ(1, outlook_.LiveObjects());
+  EXPECT_EQ(mail_, outlook_.ItemBehind(mail));
+  mail->Release();
+  EXPECT_EQ(0, outlook_.LiveObjects());
+  EXPECT_EQ(0, outlook_.OverReleases());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "outlook/ItemFile.h"
 #include "platform/files.h"
+#include "platform/handle.h"
 #include "platform/text.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
@@ -215,6 +216,47 @@ TEST_F(ItemsTest, TheCategoriesDialogDoesWhatTheTestScripted) {
   EXPECT_EQ(DISP_E_EXCEPTION, failed.hr);
   EXPECT_EQ(L"The dialog could not be shown.", failed.description);
   EXPECT_EQ(L"Red, [Pinvarro]", mail_->categories);
+}
+
+TEST_F(ItemsTest, KeptOpenItemFilesCannotBeDeletedWhileTheirItemLives) {
+  outlook_.KeepItemFilesOpen(true);
+  const std::wstring path = PathOf(L"noteItem.msg");
+  enum class Way { FromTemplate, SaveAs, Attach };
+  const struct {
+    const char* name;
+    Way way;
+  } cases[] = {
+      {"the file an item was opened from", Way::FromTemplate},
+      {"the file a note was saved to", Way::SaveAs},
+      {"the file attached to a mail", Way::Attach},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.way != Way::SaveAs) WriteFileBytes(WideToAnsi(path), WriteItemFile(*NewNote(L"Kept\r\n")));
+    // The objects of the item, released last first.
+    std::vector<ComPtr<IDispatch>> objects;
+    if (c.way == Way::FromTemplate) objects.push_back(MethodObject(App(), L"CreateItemFromTemplate", {Variant(path)}));
+    if (c.way == Way::SaveAs) {
+      objects.push_back(MethodObject(App(), L"CreateItem", {Variant(olNoteItem)}));
+      ASSERT_EQ(S_OK, CallMethod(objects[0].get(), L"SaveAs", {Variant(path)}).hr);
+    }
+    if (c.way == Way::Attach) {
+      objects.push_back(Mail());
+      objects.push_back(PropertyObject(objects[0].get(), L"Attachments"));
+      objects.push_back(MethodObject(objects[1].get(), L"Add", {Variant(path)}));
+    }
+    while (!objects.empty()) {
+      SCOPED_TRACE(objects.size());
+      EXPECT_FALSE(DeleteFileW(path.c_str()));
+      EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+      // Reading and writing are shared.
+      EXPECT_TRUE(
+          unique_hfile(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+      objects.pop_back();
+    }
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << GetLastError();
+  }
 }
 
 }  // namespace

@@ -97,6 +97,60 @@ TEST_F(RegistrationTest, CreatingTheClassGivesTheRunningApplicationWhileItServes
       CoCreateInstance(CLSID_StandInApplication, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, created.put_void())));
 }
 
+TEST_F(RegistrationTest, AnOutlook2003KnowsNothingThatCameWithOutlook2007) {
+  outlook_.AddStore(L"Mailbox", {{L"Red"}});
+  // Reached while the registration names a later Outlook.
+  const ComPtr<IDispatch> ns = MethodObject(App(), L"GetNamespace", {Variant(L"MAPI")});
+  const ComPtr<IDispatch> store = MethodObject(PropertyObject(ns.get(), L"Stores").get(), L"Item", {Variant(1)});
+  const ComPtr<IDispatch> categories = PropertyObject(store.get(), L"Categories");
+  const struct {
+    IDispatch* object;
+    const wchar_t* member;
+  } newer[] = {{ns.get(), L"Stores"}, {store.get(), L"Categories"}, {categories.get(), L"Add"}};
+  const struct {
+    const char* name;
+    std::wstring serverPath;
+    bool outlook2003;
+  } versions[] = {
+      {"2003", OutlookServerPath(OutlookVersion::Outlook2003), true},
+      {"2003 in lower case", L"c:\\program files\\microsoft office\\office11\\outlook.exe", true},
+      {"later", OutlookServerPath(OutlookVersion::Outlook2016), false},
+  };
+  for (const auto& version : versions) {
+    SCOPED_TRACE(version.name);
+    RegisterOutlookClass(version.serverPath);
+    for (const auto& c : newer) {
+      SCOPED_TRACE(WideToUtf8(c.member));
+      outlook_.ClearCalls();
+      DISPID id = DISPID_UNKNOWN;
+      LPOLESTR name = const_cast<LPOLESTR>(c.member);
+      EXPECT_EQ(version.outlook2003 ? DISP_E_UNKNOWNNAME : S_OK,
+                c.object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+      if (version.outlook2003) {
+        ASSERT_EQ(1u, outlook_.Calls().size());
+        EXPECT_EQ(Access::Lookup, outlook_.Calls()[0].access);
+      }
+    }
+    // What Outlook 2003 has stays.
+    EXPECT_EQ(1, Get(categories.get(), L"Count").value.AsInt());
+    EXPECT_EQ(S_OK, Get(ns.get(), L"Application").hr);
+  }
+
+  // An id taken from a later Outlook is no member of an Outlook 2003.
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR name = const_cast<LPOLESTR>(L"Stores");
+  ASSERT_EQ(S_OK, ns->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+  RegisterOutlookClass(OutlookVersion::Outlook2003);
+  DISPPARAMS none{};
+  Variant result;
+  EXPECT_EQ(DISP_E_MEMBERNOTFOUND,
+            ns->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.put(), nullptr, nullptr));
+
+  // Unregistered, the stand-in is a later Outlook.
+  UnregisterOutlookClass();
+  EXPECT_EQ(S_OK, Get(ns.get(), L"Stores").hr);
+}
+
 TEST(RunningApplication, IsWithdrawnWhenTheStandInEndsWhileItsObjectsLiveOn) {
   ComApartment apartment;
   ComPtr<IDispatch> mail;

@@ -1,14 +1,33 @@
 #!/bin/bash
 # Creates the private Wine prefix on first use, then starts the persistent
-# wineserver that every test program of the run talks to.
+# wineserver that every Wine program of the run talks to.
+#
+# A prefix counts as made only once its whole set-up has run (the marker
+# file is written last): one left unfinished (an interrupted first run, say,
+# without the null graphics driver) is removed and made again.
 set -euo pipefail
 : "${WINEPREFIX:?}"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+marker="$WINEPREFIX/.pinvarro-prefix-ready"
+if [ ! -f "$marker" ]; then
+  if [ -d "$WINEPREFIX" ] && [ -n "$(ls -A "$WINEPREFIX")" ]; then
+    # Never remove a folder that is no Wine prefix.
+    if [ ! -e "$WINEPREFIX/system.reg" ] && [ ! -e "$WINEPREFIX/drive_c" ] && [ ! -e "$WINEPREFIX/dosdevices" ]; then
+      echo "$WINEPREFIX is no Wine prefix; not touching it." >&2
+      exit 1
+    fi
+    echo "Removing the unfinished Wine prefix $WINEPREFIX ..."
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
+  echo "Creating the Wine prefix (first run only) ..."
   mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  wineboot -i </dev/null >/dev/null 2>&1
   # Windows, dialogs and hooks work without an X display.
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
   wineserver -w
+  grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg"
+  touch "$marker"
 fi
 # Windows' System font, the font of every new device context: without it a
 # substitute stands in whose break character reads as "!", and the common
