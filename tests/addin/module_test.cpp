@@ -212,7 +212,9 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       if (pending.contains(label)) {
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), pending.at(label)));
       }
-      if (dialogs.contains(label)) EXPECT_EQ(dialogs.at(label).first, title);
+      if (dialogs.contains(label)) {
+        EXPECT_EQ(dialogs.at(label).first, title);
+      }
     }
   }
   EXPECT_EQ(10, clicked);
