@@ -207,9 +207,9 @@ void TfrmConfig::btSelectCategoryClick(TWinControl&) {
 }
 
 void TfrmConfig::btnResetClick(TWinControl&) {
-  if (MessageDlg(L"Do you want to reset the configuration to default?", TMsgDlgType::mtWarning, mbOK | mbCancel,
-                 0) != mrOk)
-    return;
+  const int answer =
+      MessageDlg(L"Do you want to reset the configuration to default?", TMsgDlgType::mtWarning, mbOK | mbCancel, 0);
+  if (answer != mrOk) return;
   FAddIn->ResetConfigFile();
   cbUseCategoryDefault->SetChecked(true);
   EditDefaultCategory->SetText(AnsiToWide(kDefaultCategory));

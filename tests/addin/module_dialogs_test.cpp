@@ -15,6 +15,7 @@
 #include "platform/xml.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
+#include "tests/support/file_block.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_driver.h"
 
@@ -45,7 +46,6 @@ class ModuleDialogs : public StandInTest {
   }
   void TearDown() override {
     addin_.reset();
-    SetFileAttributesA(ConfigFile().c_str(), FILE_ATTRIBUTE_NORMAL);
     RemoveTree(DataFolder());
   }
 
@@ -54,9 +54,7 @@ class ModuleDialogs : public StandInTest {
 
   void Connect() { ASSERT_EQ(S_OK, addin_->OnConnection(App(), ext_cm_AfterStartup, nullptr, nullptr)); }
   void Disconnect() { ASSERT_EQ(S_OK, addin_->OnDisconnection(ext_dm_UserClosed, nullptr)); }
-  TAddInModule* Module() const {
-    return dynamic_cast<TAddInModule*>(static_cast<TadxAddin*>(addin_.get())->Module());
-  }
+  TAddInModule* Module() const { return dynamic_cast<TAddInModule*>(static_cast<TadxAddin*>(addin_.get())->Module()); }
 
   // What the configuration file holds, read by a module as start-up does;
   // the settings are left as they were.
@@ -137,13 +135,13 @@ TEST_F(ModuleDialogs, TheAboutBoxShowsItsCaptionAndVersionEveryTimeAndIsCreatedO
   std::vector<std::wstring> captions, versions;
   for (int showing = 0; showing < 3; ++showing) {
     Click(L"About", {[&](HWND window) {
-      captions.push_back(WindowText(window));
-      TWinControl& version = *Module()->FormAbout->LabelVersion;
-      versions.push_back(version.Text());
-      // Creation set the version: were it run again, this would not last.
-      if (showing == 1) version.SetText(L"changed meanwhile");
-      ClickButton(window, L"OK");
-    }});
+            captions.push_back(WindowText(window));
+            TWinControl& version = *Module()->FormAbout->LabelVersion;
+            versions.push_back(version.Text());
+            // Creation set the version: were it run again, this would not last.
+            if (showing == 1) version.SetText(L"changed meanwhile");
+            ClickButton(window, L"OK");
+          }});
   }
   EXPECT_EQ(std::vector<std::wstring>(3, L"About Pinvarro"), captions);
   EXPECT_EQ((std::vector<std::wstring>{L"Version 1.12 Bld 142", L"Version 1.12 Bld 142", L"changed meanwhile"}),
@@ -203,36 +201,22 @@ TEST_F(ModuleDialogs, DefaultsWriteTheFileOnceAndKeepTheCaption) {
 }
 
 TEST_F(ModuleDialogs, AFileThatCannotBeWrittenAfterOkIsShownAndKeptWhole) {
-  HANDLE reader = INVALID_HANDLE_VALUE;
-  const struct {
-    const char* what;
-    std::function<void()> block;
-    std::function<void()> unblock;
-  } cases[] = {
-      {"a read-only file", [] { SetFileAttributesA(ConfigFile().c_str(), FILE_ATTRIBUTE_READONLY); },
-       [] { SetFileAttributesA(ConfigFile().c_str(), FILE_ATTRIBUTE_NORMAL); }},
-      {"the file open in another program",
-       [&] {
-         reader =
-             CreateFileA(ConfigFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-       },
-       [&] { CloseHandle(reader); }},
-  };
   Connect();
-  for (const auto& c : cases) {
+  for (const FileBlockCase& c : kFileBlocks) {
     SCOPED_TRACE(c.what);
     Set({"Old", "Old", false});
     Module()->SaveConfigToFile();
     const std::string old = ReadFileBytes(ConfigFile());
     Set({"New", "New", true});
-    c.block();
     std::vector<std::wstring> texts;
-    Click(L"Options", {[](HWND window) { ClickButton(window, L"OK"); },
-                       [&](HWND box) {
-                         texts = StaticTexts(box);
-                         ClickButton(box, L"OK");
-                       }});
-    c.unblock();
+    {
+      FileBlock block(c.kind, ConfigFile());
+      Click(L"Options", {[](HWND window) { ClickButton(window, L"OK"); },
+                         [&](HWND box) {
+                           texts = StaticTexts(box);
+                           ClickButton(box, L"OK");
+                         }});
+    }
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::wstring& text) {
       return text.starts_with(L"Pinvarro error: the add-in has fired an exception.\r\nCannot create file");
     }));
@@ -247,11 +231,11 @@ TEST_F(ModuleDialogs, ADisconnectionWhileADialogIsOpenLeavesNoWindowBehind) {
     HWND dialog = nullptr;
     bool showingAfterDisconnection = false;
     Click(c.command, {[&](HWND window) {
-      dialog = window;
-      Disconnect();
-      showingAfterDisconnection = IsWindowVisible(window);
-      ClickButton(window, L"OK");
-    }});
+            dialog = window;
+            Disconnect();
+            showingAfterDisconnection = IsWindowVisible(window);
+            ClickButton(window, L"OK");
+          }});
     EXPECT_TRUE(showingAfterDisconnection) << "the click still runs on its module";
     EXPECT_FALSE(IsWindow(dialog)) << "gone with the module once the click returned";
     EXPECT_EQ(nullptr, Module());
@@ -260,9 +244,9 @@ TEST_F(ModuleDialogs, ADisconnectionWhileADialogIsOpenLeavesNoWindowBehind) {
     Connect();
     HWND again = nullptr;
     Click(c.command, {[&](HWND window) {
-      again = window;
-      ClickButton(window, c.close);
-    }});
+            again = window;
+            ClickButton(window, c.close);
+          }});
     EXPECT_NE(dialog, again);
     Disconnect();
   }
@@ -276,16 +260,16 @@ TEST_F(ModuleDialogs, FromTheRibbonAUserChangesClearsAndRestoresTheOptionsAndRea
   const auto answerOk = [](HWND box) { ClickButton(box, L"OK"); };
 
   Click(L"Options", {[&](HWND window) {
-    clickBox();
-    ClickButton(window, L"OK");
-  }});
+          clickBox();
+          ClickButton(window, L"OK");
+        }});
   EXPECT_EQ((Settings{"Pinvarro", "", false}), FileSettings()) << "option off";
 
   Click(L"Options", {[&](HWND window) {
-    clickBox();
-    ClickButton(window, L"Select");
-    ClickButton(window, L"OK");
-  }});
+          clickBox();
+          ClickButton(window, L"Select");
+          ClickButton(window, L"OK");
+        }});
   EXPECT_EQ((Settings{"Pinvarro", "Work, [Pinvarro]", true}), FileSettings()) << "a category picked in Outlook";
 
   Click(L"Options", {[&](HWND window) {
@@ -302,10 +286,10 @@ TEST_F(ModuleDialogs, FromTheRibbonAUserChangesClearsAndRestoresTheOptionsAndRea
 
   std::wstring caption, version;
   Click(L"About", {[&](HWND window) {
-    caption = WindowText(window);
-    version = Module()->FormAbout->LabelVersion->Text();
-    ClickButton(window, L"OK");
-  }});
+          caption = WindowText(window);
+          version = Module()->FormAbout->LabelVersion->Text();
+          ClickButton(window, L"OK");
+        }});
   EXPECT_EQ(L"About Pinvarro", caption);
   EXPECT_EQ(L"Version 1.12 Bld 142", version);
   Disconnect();

@@ -13,15 +13,10 @@
 #include "tests/addin/office_fakes.h"
 #include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/link_click.h"
+#include "tests/dialogs/show_modal.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
-
-int ShowWith(TForm& form, const UiDriver::Handler& handler) {
-  UiDriver driver;
-  driver.Expect(handler);
-  return form.ShowModal();
-}
 
 TEST(AboutBox, ShowsTheProductTheVersionAndALinkToTheWebSite) {
   TFormAbout about(nullptr);
@@ -75,19 +70,21 @@ TEST(AboutBox, OkEscapeEnterAndTheCloseBoxCloseIt) {
 }
 
 TEST(AboutBox, TheLinkOpensTheWebSiteEveryTimeAndTheBoxStaysOpen) {
-  BrowserRecorder browser;
   TFormAbout about(nullptr);
+  const std::string site = WideToUtf8(kProductWebSite) + "\n";
+  std::vector<std::string> opened;
   std::vector<bool> openAfterClick;
   EXPECT_EQ(mrOk, ShowWith(about, [&](HWND window) {
               for (int click = 0; click < 2; ++click) {
+                BrowserRecorder browser;
                 EXPECT_TRUE(ClickLink(about.LabelUrl->Handle(), 0));
                 openAfterClick.push_back(IsWindowVisible(window) && about.ModalResult() == mrNone);
+                opened.push_back(browser.WaitForAddresses(1));
               }
               ClickButton(window, L"OK");
             }));
   EXPECT_EQ((std::vector<bool>{true, true}), openAfterClick);
-  const std::string site = WideToUtf8(kProductWebSite);
-  EXPECT_EQ(site + "\n" + site + "\n", browser.WaitForAddresses(2));
+  EXPECT_EQ((std::vector<std::string>{site, site}), opened) << "each click opens the site once";
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/message_dialog.h"
 #include "platform/text.h"
 #include "tests/dialogs/locale_format_guard.h"
+#include "tests/dialogs/show_modal.h"
 #include "tests/outlook/standin_fixture.h"
+#include "tests/support/file_block.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_driver.h"
 
@@ -62,23 +64,12 @@ class OptionsDialog : public StandInTest {
     SetSettings("Pinvarro", "[Pinvarro]", true);
     module_.ConnectHost(app_);
   }
-  void TearDown() override {
-    SetFileAttributesA(ConfigFile().c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveTree(DataFolder());
-  }
+  void TearDown() override { RemoveTree(DataFolder()); }
 
   static void SetSettings(const std::string& caption, const std::string& category, bool use) {
     ButtonCaption = caption;
     DefaultCategory = category;
     UseCategoryDefault = use;
-  }
-
-  // Shows the dialog: the first handler gets it, the others, in order, the
-  // boxes that it opens. Returns the modal result.
-  int Show(std::vector<UiDriver::Handler> handlers) {
-    UiDriver driver;
-    for (auto& handler : handlers) driver.Expect(std::move(handler));
-    return dialog_.ShowModal();
   }
 
   TAddInModule module_;
@@ -104,17 +95,15 @@ TEST_F(OptionsDialog, EachShowingStartsFromTheSettings) {
     CategoryControls shown{};
     bool okFocused = false, clearEnabled = false, panelEnabled = true, captionHidden = false;
     std::wstring caption;
-    UiDriver driver;
-    driver.Expect([&](HWND window) {
-      shown = Read(dialog);
-      okFocused = dialog.btnOK->Focused();
-      clearEnabled = dialog.btClearCategory->Enabled();
-      panelEnabled = dialog.PanelDefCat->Enabled();
-      captionHidden = !dialog.MainButtonName->Visible();
-      caption = dialog.MainButtonName->Text();
-      ClickButton(window, L"Cancel");
-    });
-    EXPECT_EQ(mrCancel, dialog.ShowModal());
+    EXPECT_EQ(mrCancel, ShowWith(dialog, [&](HWND window) {
+                shown = Read(dialog);
+                okFocused = dialog.btnOK->Focused();
+                clearEnabled = dialog.btClearCategory->Enabled();
+                panelEnabled = dialog.PanelDefCat->Enabled();
+                captionHidden = !dialog.MainButtonName->Visible();
+                caption = dialog.MainButtonName->Text();
+                ClickButton(window, L"Cancel");
+              }));
     ExpectControls(c.shown, shown);
     EXPECT_TRUE(okFocused) << "the first focus is on OK";
     EXPECT_TRUE(clearEnabled);
@@ -137,22 +126,25 @@ TEST_F(OptionsDialog, TabVisitsTheControlsInTheDesignedOrder) {
     UseCategoryDefault = c.use;
     TfrmConfig dialog(&module_);
     std::vector<std::wstring> cycle;
-    UiDriver driver;
-    driver.Expect([&](HWND window) {
+    ShowWith(dialog, [&](HWND window) {
       for (size_t i = 0; i < c.cycle.size(); ++i) {
         PressKey(GetFocus(), VK_TAB);
         ProcessMessages();
         std::wstring focused = L"?";
-        const std::vector<const TWinControl*> controls = {
-            dialog.btnOK,           dialog.btnCancel,       dialog.cbUseCategoryDefault, dialog.EditDefaultCategory,
-            dialog.btSelectCategory, dialog.btClearCategory, dialog.MainButtonName,       dialog.btnReset};
+        const std::vector<const TWinControl*> controls = {dialog.btnOK,
+                                                          dialog.btnCancel,
+                                                          dialog.cbUseCategoryDefault,
+                                                          dialog.EditDefaultCategory,
+                                                          dialog.btSelectCategory,
+                                                          dialog.btClearCategory,
+                                                          dialog.MainButtonName,
+                                                          dialog.btnReset};
         for (const TWinControl* control : controls)
           if (control->Focused()) focused = control->Name();
         cycle.push_back(focused);
       }
       ClickButton(window, L"Cancel");
     });
-    dialog.ShowModal();
     EXPECT_EQ(c.cycle, cycle);
   }
 }
@@ -191,10 +183,10 @@ TEST_F(OptionsDialog, OkStoresTheInputAndCloses) {
     SCOPED_TRACE(c.what);
     SetSettings(c.caption, c.category, c.use);
     std::wstring editAtClose;
-    EXPECT_EQ(mrOk, Show({[&](HWND window) {
+    EXPECT_EQ(mrOk, ShowWith(dialog_, [&](HWND window) {
                 c.close(dialog_, window);
                 editAtClose = dialog_.EditDefaultCategory->Text();
-              }}));
+              }));
     EXPECT_EQ(c.storedCaption, ButtonCaption);
     EXPECT_EQ(c.storedUse, UseCategoryDefault);
     EXPECT_EQ(c.storedCategory, DefaultCategory);
@@ -226,21 +218,23 @@ TEST_F(OptionsDialog, TheOptionOnWithoutACategoryWarnsAndKeepsTheDialogOpen) {
     int resultAfterWarning = -1;
     bool stillShowing = false, selectFocused = false;
     CategoryControls afterAct{};
-    EXPECT_EQ(mrCancel, Show({[&](HWND window) {
-                                c.act(dialog_, window);
-                                afterAct = Read(dialog_);
-                                ClickButton(window, L"OK");
-                                resultAfterWarning = dialog_.ModalResult();
-                                stillShowing = IsWindowVisible(window);
-                                selectFocused = dialog_.btSelectCategory->Focused();
-                                ClickButton(window, L"Cancel");
-                              },
-                              [&](HWND box) {
-                                title = WindowText(box);
-                                texts = StaticTexts(box);
-                                buttons = ButtonCaptions(box);
-                                ClickButton(box, L"OK");
-                              }}));
+    EXPECT_EQ(mrCancel, ShowWith(
+                            dialog_,
+                            [&](HWND window) {
+                              c.act(dialog_, window);
+                              afterAct = Read(dialog_);
+                              ClickButton(window, L"OK");
+                              resultAfterWarning = dialog_.ModalResult();
+                              stillShowing = IsWindowVisible(window);
+                              selectFocused = dialog_.btSelectCategory->Focused();
+                              ClickButton(window, L"Cancel");
+                            },
+                            [&](HWND box) {
+                              title = WindowText(box);
+                              texts = StaticTexts(box);
+                              buttons = ButtonCaptions(box);
+                              ClickButton(box, L"OK");
+                            }));
     ExpectControls({true, L"", true, true}, afterAct);
     EXPECT_EQ(L"Warning", title);
     EXPECT_TRUE(Contains(texts, kWarning)) << "the two lines";
@@ -255,13 +249,13 @@ TEST_F(OptionsDialog, TheOptionOnWithoutACategoryWarnsAndKeepsTheDialogOpen) {
 
 TEST_F(OptionsDialog, UncheckingEmptiesTheEditAndCheckingAgainLeavesItEmpty) {
   CategoryControls unchecked{}, checkedAgain{};
-  Show({[&](HWND window) {
+  ShowWith(dialog_, [&](HWND window) {
     ClickBox(dialog_);
     unchecked = Read(dialog_);
     ClickBox(dialog_);
     checkedAgain = Read(dialog_);
     ClickButton(window, L"Cancel");
-  }});
+  });
   ExpectControls({false, L"", false, false}, unchecked);
   ExpectControls({true, L"", true, true}, checkedAgain);
 }
@@ -280,19 +274,19 @@ TEST_F(OptionsDialog, EscapeCancelAndTheCloseBoxStoreNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetSettings("Pinvarro", "[Pinvarro]", true);
-    EXPECT_EQ(mrCancel, Show({[&](HWND window) {
+    EXPECT_EQ(mrCancel, ShowWith(dialog_, [&](HWND window) {
                 ClickButton(window, L"Clear");
                 ClickBox(dialog_);
                 c.close(dialog_, window);
-              }}));
+              }));
     EXPECT_EQ("Pinvarro", ButtonCaption);
     EXPECT_TRUE(UseCategoryDefault);
     EXPECT_EQ("[Pinvarro]", DefaultCategory);
     CategoryControls next{};
-    Show({[&](HWND window) {
+    ShowWith(dialog_, [&](HWND window) {
       next = Read(dialog_);
       ClickButton(window, L"Cancel");
-    }});
+    });
     ExpectControls({true, L"[Pinvarro]", true, true}, next);
   }
   EXPECT_FALSE(FileExists(ConfigFile()));
@@ -308,21 +302,21 @@ TEST_F(OptionsDialog, SelectShowsOutlooksCategoryDialogOnAMailThatIsNeverSaved) 
   outlook_.ClearCalls();
   std::wstring edit;
   std::string storedMeanwhile;
-  EXPECT_EQ(mrOk, Show({[&](HWND window) {
+  EXPECT_EQ(mrOk, ShowWith(dialog_, [&](HWND window) {
               ClickButton(window, L"Select");
               edit = dialog_.EditDefaultCategory->Text();
               storedMeanwhile = DefaultCategory;
               ClickButton(window, L"OK");
-            }}));
+            }));
   EXPECT_EQ(L"[Pinvarro]", shownToUser) << "the mail carries the edit's text when the dialog opens";
   EXPECT_EQ(L"Red Category, [Pinvarro], Work", edit);
   EXPECT_EQ("[Pinvarro]", storedMeanwhile) << "the settings change at OK";
   EXPECT_EQ("Red Category, [Pinvarro], Work", DefaultCategory);
 
-  EXPECT_EQ((std::vector<std::wstring>{L"Application.GetNamespace", L"NameSpace.Application", L"Application.CreateItem",
-                                       L"MailItem.Categories", L"MailItem.ShowCategoriesDialog",
-                                       L"MailItem.Categories"}),
-            outlook_.CallNames());
+  EXPECT_EQ(
+      (std::vector<std::wstring>{L"Application.GetNamespace", L"NameSpace.Application", L"Application.CreateItem",
+                                 L"MailItem.Categories", L"MailItem.ShowCategoriesDialog", L"MailItem.Categories"}),
+      outlook_.CallNames());
   const auto& calls = outlook_.Calls();
   ASSERT_EQ(6u, calls.size());
   EXPECT_EQ(L"MAPI", calls[0].args.at(0).AsString());
@@ -360,12 +354,12 @@ TEST_F(OptionsDialog, WhatOutlooksCategoryDialogReturnsReachesTheEditThroughTheA
     SetSettings("Pinvarro", "[Pinvarro]", true);
     outlook_.ScriptCategoriesDialog([&](const std::wstring&) { return c.chosen; });
     std::wstring edit;
-    Show({[&](HWND window) {
+    ShowWith(dialog_, [&](HWND window) {
       ClickButton(window, L"Select");
       edit = dialog_.EditDefaultCategory->Text();
       if (!edit.empty()) ClickButton(window, L"OK");
       if (dialog_.ModalResult() == mrNone) ClickButton(window, L"Cancel");
-    }});
+    });
     EXPECT_EQ(c.edit, edit);
     if (!c.edit.empty()) {
       EXPECT_EQ(WideToAnsi(c.edit), DefaultCategory) << "stored as shown";
@@ -395,14 +389,12 @@ TEST_F(OptionsDialog, APickerThatFailsIsLoggedAndShowsNothing) {
     outlook_.FailMember(L"MailItem", c.member, L"Outlook is busy.", c.at);
     outlook_.ScriptCategoriesDialog([](const std::wstring&) { return L"Chosen"; });
     std::wstring edit;
-    UiDriver driver;
-    driver.Expect([&](HWND window) {
-      ClickButton(window, L"Select");
-      edit = dialog_.EditDefaultCategory->Text();
-      ClickButton(window, L"Cancel");
-    });
-    EXPECT_EQ(mrCancel, dialog_.ShowModal());
-    EXPECT_EQ(1u, driver.Seen().size()) << "no box";
+    // A box would be a window that nobody expects: the driver fails the test.
+    EXPECT_EQ(mrCancel, ShowWith(dialog_, [&](HWND window) {
+                ClickButton(window, L"Select");
+                edit = dialog_.EditDefaultCategory->Text();
+                ClickButton(window, L"Cancel");
+              }));
     EXPECT_EQ(L"[Pinvarro]", edit) << "the edit keeps its text";
     ASSERT_TRUE(FileExists(LogFile()));
     const std::string log = ReadFileBytes(LogFile());
@@ -433,17 +425,19 @@ TEST_F(OptionsDialog, AFailureBeforeThePickerOpensIsShownAndTheDialogStaysOpen) 
     std::wstring title, edit;
     std::vector<std::wstring> texts;
     bool stillShowing = false;
-    EXPECT_EQ(mrCancel, Show({[&](HWND window) {
-                                ClickButton(window, L"Select");
-                                stillShowing = IsWindowVisible(window) && dialog_.ModalResult() == mrNone;
-                                edit = dialog_.EditDefaultCategory->Text();
-                                ClickButton(window, L"Cancel");
-                              },
-                              [&](HWND box) {
-                                title = WindowText(box);
-                                texts = StaticTexts(box);
-                                ClickButton(box, L"OK");
-                              }}));
+    EXPECT_EQ(mrCancel, ShowWith(
+                            dialog_,
+                            [&](HWND window) {
+                              ClickButton(window, L"Select");
+                              stillShowing = IsWindowVisible(window) && dialog_.ModalResult() == mrNone;
+                              edit = dialog_.EditDefaultCategory->Text();
+                              ClickButton(window, L"Cancel");
+                            },
+                            [&](HWND box) {
+                              title = WindowText(box);
+                              texts = StaticTexts(box);
+                              ClickButton(box, L"OK");
+                            }));
     EXPECT_EQ(L"dialogs_config_test", title) << "the application's error box";
     EXPECT_TRUE(Contains(texts, L"Outlook refused."));
     EXPECT_TRUE(stillShowing);
@@ -470,18 +464,20 @@ TEST_F(OptionsDialog, DefaultsAskFirstAndOnlyOkResets) {
     std::vector<std::wstring> texts, buttons;
     int resultAfter = -1;
     CategoryControls after{};
-    EXPECT_EQ(mrCancel, Show({[&](HWND window) {
-                                ClickButton(window, L"Defaults");
-                                resultAfter = dialog_.ModalResult();
-                                after = Read(dialog_);
-                                ClickButton(window, L"Cancel");
-                              },
-                              [&](HWND box) {
-                                title = WindowText(box);
-                                texts = StaticTexts(box);
-                                buttons = ButtonCaptions(box);
-                                c.answer(box);
-                              }}));
+    EXPECT_EQ(mrCancel, ShowWith(
+                            dialog_,
+                            [&](HWND window) {
+                              ClickButton(window, L"Defaults");
+                              resultAfter = dialog_.ModalResult();
+                              after = Read(dialog_);
+                              ClickButton(window, L"Cancel");
+                            },
+                            [&](HWND box) {
+                              title = WindowText(box);
+                              texts = StaticTexts(box);
+                              buttons = ButtonCaptions(box);
+                              c.answer(box);
+                            }));
     EXPECT_EQ(L"Warning", title);
     EXPECT_TRUE(Contains(texts, kResetQuestion));
     EXPECT_EQ((std::vector<std::wstring>{L"OK", L"Cancel"}), buttons);
@@ -499,12 +495,14 @@ TEST_F(OptionsDialog, DefaultsRestoreTheSettingsWriteTheFileAndCloseAsCancelled)
   module_.SaveConfigToFile();
   CategoryControls after{};
   int resultAfter = -1;
-  EXPECT_EQ(mrCancel, Show({[&](HWND window) {
-                              ClickButton(window, L"Defaults");
-                              after = Read(dialog_);
-                              resultAfter = dialog_.ModalResult();
-                            },
-                            [](HWND box) { ClickButton(box, L"OK"); }}));
+  EXPECT_EQ(mrCancel, ShowWith(
+                          dialog_,
+                          [&](HWND window) {
+                            ClickButton(window, L"Defaults");
+                            after = Read(dialog_);
+                            resultAfter = dialog_.ModalResult();
+                          },
+                          [](HWND box) { ClickButton(box, L"OK"); }));
   ExpectControls({true, L"[Pinvarro]", true, true}, after);
   EXPECT_EQ(mrCancel, resultAfter);
   EXPECT_EQ("Custom", ButtonCaption) << "the caption keeps its value";
@@ -520,27 +518,15 @@ TEST_F(OptionsDialog, DefaultsThatCannotWriteTheFileShowWhyAndKeepTheOldFile) {
   SetSettings("Custom", "Mine", false);
   module_.SaveConfigToFile();
   const std::string old = ReadFileBytes(ConfigFile());
-  HANDLE reader = INVALID_HANDLE_VALUE;
-  const struct {
-    const char* what;
-    std::function<void()> block;
-    std::function<void()> unblock;
-  } cases[] = {
-      {"a read-only file", [] { SetFileAttributesA(ConfigFile().c_str(), FILE_ATTRIBUTE_READONLY); },
-       [] { SetFileAttributesA(ConfigFile().c_str(), FILE_ATTRIBUTE_NORMAL); }},
-      {"the file open in another program",
-       [&] {
-         reader =
-             CreateFileA(ConfigFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-       },
-       [&] { CloseHandle(reader); }},
-  };
-  for (const auto& c : cases) {
+  for (const FileBlockCase& c : kFileBlocks) {
     SCOPED_TRACE(c.what);
-    c.block();
     std::vector<std::wstring> texts;
     int resultAfter = -1;
-    EXPECT_EQ(mrCancel, Show({[&](HWND window) {
+    {
+      FileBlock block(c.kind, ConfigFile());
+      EXPECT_EQ(mrCancel, ShowWith(
+                              dialog_,
+                              [&](HWND window) {
                                 ClickButton(window, L"Defaults");
                                 resultAfter = dialog_.ModalResult();
                                 ClickButton(window, L"Cancel");
@@ -549,8 +535,8 @@ TEST_F(OptionsDialog, DefaultsThatCannotWriteTheFileShowWhyAndKeepTheOldFile) {
                               [&](HWND box) {
                                 texts = StaticTexts(box);
                                 ClickButton(box, L"OK");
-                              }}));
-    c.unblock();
+                              }));
+    }
     EXPECT_EQ(mrNone, resultAfter) << "the dialog stays open";
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const std::wstring& t) { return t.starts_with(L"Cannot create file"); }));

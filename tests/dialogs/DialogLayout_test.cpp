@@ -19,9 +19,9 @@ namespace {
 
 struct Designed {
   const wchar_t* name;
-  RECT bounds;  // in the form's client area at 96 DPI: left, top, right, bottom
+  RECT bounds;          // in the form's client area at 96 DPI: left, top, right, bottom
   const wchar_t* face;  // null for a control that shows no text
-  int height;  // the font's character height at 96 DPI
+  int height;           // the font's character height at 96 DPI
   bool bold;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/message_dialog.h"
 #include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/locale_format_guard.h"
+#include "tests/dialogs/show_modal.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -19,12 +20,6 @@ std::wstring CurrentStamp() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return NoteTimeStamp(now);
-}
-
-int ShowWith(TForm& form, const UiDriver::Handler& handler) {
-  UiDriver driver;
-  driver.Expect(handler);
-  return form.ShowModal();
 }
 
 TEST(NoteEditor, OpensAsDescribed) {

@@ -14,6 +14,7 @@
 #include "tests/dialogs/common_controls_probe.h"
 #include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/link_click.h"
+#include "tests/dialogs/show_modal.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -196,13 +197,6 @@ RECT ClientRectOf(HWND control) {
   GetWindowRect(control, &rect);
   MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-// Runs the form modally with one handler and returns its result.
-int ShowWith(TForm& form, const UiDriver::Handler& handler) {
-  UiDriver driver;
-  driver.Expect(handler);
-  return form.ShowModal();
 }
 
 // The shift key as the form's keyboard handling reads it.
