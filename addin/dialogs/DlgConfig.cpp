@@ -185,8 +185,8 @@ void TfrmConfig::Clear(TWinControl&) { EditDefaultCategory->SetText(L""); }
 
 void TfrmConfig::btSelectCategoryClick(TWinControl&) {
   {
-    // What fails up to here goes to the error box; every reference taken so
-    // far goes with the scope.
+    // A failure before Outlook's dialog opens goes to the error box; every
+    // reference taken goes with the scope, on every way out.
     const ComPtr<IDispatch> nameSpace =
         OleCall(FAddIn->OutlookApp().get(), L"GetNamespace", {Variant(L"MAPI")}).AsDispatch();
     const ComPtr<IDispatch> application = OleGetObject(nameSpace.get(), L"Application");
