@@ -6,6 +6,15 @@ COLORREF ColorToRGB(TColor color) {
   return (color & clSystemColor) ? GetSysColor(static_cast<int>(color & 0xFF)) : static_cast<COLORREF>(color);
 }
 
+unique_hfont CreateUiFont(const wchar_t* face, int height, bool bold) {
+  LOGFONTW font{};
+  font.lfHeight = -height;
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+  return unique_hfont(CreateFontIndirectW(&font));
+}
+
 TWinControl::TWinControl(TForm& form, std::wstring name, TNotifyEvent onClick)
     : form_(&form), name_(std::move(name)), onClick_(onClick) {}
 
@@ -28,7 +37,11 @@ int TWinControl::Height() const {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT at{left, top};
+  // A control in a panel is a window of the panel's.
+  if (const HWND parent = GetParent(handle_); form_ != this && parent != form_->Handle())
+    MapWindowPoints(form_->Handle(), parent, &at, 1);
+  SetWindowPos(handle_, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   if (form_ != this) form_->HoldAnchors(*this);
 }
 
@@ -51,14 +64,18 @@ void TWinControl::SetColor(TColor color) {
 }
 
 void TWinControl::SetFont(const wchar_t* name, int points) {
-  LOGFONTW font{};
-  font.lfHeight = -MulDiv(points, static_cast<int>(form_->Dpi()), 72);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(font.lfFaceName, name, LF_FACESIZE);
-  unique_hfont created(CreateFontIndirectW(&font));
+  unique_hfont created = CreateUiFont(name, MulDiv(points, static_cast<int>(form_->Dpi()), 72), false);
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
   font_ = std::move(created);
+}
+
+bool TWinControl::Enabled() const { return !(GetWindowLongW(handle_, GWL_STYLE) & WS_DISABLED); }
+void TWinControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
+bool TWinControl::Visible() const { return (GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void TWinControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE); }
+
+void TWinControl::Repaint() {
+  RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TWinControl::SetFocus() { form_->FocusControl(*this); }
@@ -75,6 +92,25 @@ void TWinControl::Click() {
 void TButton::Click() {
   if (modalResult_ != 0) Form().SetModalResult(modalResult_);
   TWinControl::Click();
+}
+
+bool TCheckBox::Checked() const { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The window does not report a state set by message; the click event
+// follows here, as it does a click of the user's.
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == Checked()) return;
+  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  Click();
+}
+
+void THTMLabel::SetHTMLText(std::wstring_view html) {
+  html_ = html;
+  SetText(html_);
+}
+
+void THTMLabel::AnchorClick(const std::wstring& anchor) {
+  if (onAnchorClick_) onAnchorClick_(Form(), *this, anchor);
 }
 
 namespace {

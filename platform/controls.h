@@ -18,14 +18,26 @@ class TWinControl;
 
 using TNotifyEvent = void (*)(TForm& form, TWinControl& sender);
 using TKeyPressEvent = void (*)(TForm& form, TWinControl& sender, wchar_t& key);
+// An HTML label's link was clicked; anchor is the href of its <A> tag.
+using TAnchorClickEvent = void (*)(TForm& form, TWinControl& sender, const std::wstring& anchor);
+
+enum class TControlKind { Button, Memo, Edit, CheckBox, Label, GroupBox, Panel, Picture, HtmlLabel };
 
 // A colour as descriptions give it: an RGB value, or a system colour index
 // marked by the top byte.
 using TColor = unsigned long;
 constexpr TColor clSystemColor = 0xFF000000;
 constexpr TColor clBtnFace = clSystemColor | COLOR_BTNFACE;
+constexpr TColor clWindow = clSystemColor | COLOR_WINDOW;
+constexpr TColor clWindowText = clSystemColor | COLOR_WINDOWTEXT;
+// The desktop's background.
+constexpr TColor clBackground = clSystemColor | COLOR_BACKGROUND;
 constexpr TColor clWhite = 0x00FFFFFF;
 COLORREF ColorToRGB(TColor color);
+
+// A font for the forms' windows: the face, the character height in device
+// pixels, and bold or regular.
+unique_hfont CreateUiFont(const wchar_t* face, int height, bool bold);
 
 class TWinControl {
  public:
@@ -57,6 +69,15 @@ class TWinControl {
   // The font by name and size in points, at the DPI of the form's window.
   void SetFont(const wchar_t* name, int points);
 
+  // The control's own state, whatever its parents' (a control in a disabled
+  // panel may be enabled and still take no input).
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  bool Visible() const;
+  void SetVisible(bool visible);
+  // Paints the control and its children now.
+  void Repaint();
+
   // Moves the input focus here: at once when the form is the active window,
   // else when it next activates. Raises for a hidden or disabled control.
   void SetFocus();
@@ -79,7 +100,13 @@ class TWinControl {
   HWND handle_ = nullptr;
   std::wstring name_;
   TNotifyEvent onClick_;
+  TControlKind kind_ = TControlKind::Panel;
+  int tabPosition_ = -1;
+  // The group box or panel that the description puts the control in; null
+  // for the form and the controls directly on it.
+  TWinControl* parent_ = nullptr;
   std::optional<TColor> color_;
+  TColor fontColor_ = clWindowText;
   unique_hbrush brush_;
   unique_hfont font_;
   // Where the anchors hold the control: its distances to the four edges of
@@ -130,3 +157,43 @@ class TMemo : public TWinControl {
   TMemo(TForm& form, std::wstring name, TNotifyEvent onClick) : TWinControl(form, std::move(name), onClick) {}
 };
 
+
+// A check box. Its click event fires whenever its state changes: when the
+// user clicks it, and when code sets another state.
+class TCheckBox : public TWinControl {
+ public:
+  bool Checked() const;
+  void SetChecked(bool checked);
+
+ private:
+  friend class TForm;
+  TCheckBox(TForm& form, std::wstring name, TNotifyEvent onClick) : TWinControl(form, std::move(name), onClick) {}
+};
+
+// A picture from the module's resources, drawn at the control's size.
+class TImage : public TWinControl {
+ private:
+  friend class TForm;
+  TImage(TForm& form, std::wstring name) : TWinControl(form, std::move(name), nullptr) {}
+
+  // The static control shows the bitmap and leaves it to its owner.
+  unique_hbitmap bitmap_;
+};
+
+// A label whose text is simple HTML: its <A href="..."> anchors are links
+// (the common controls' SysLink). A click on one, or Enter on a focused one,
+// fires OnAnchorClick with the anchor's href.
+class THTMLabel : public TWinControl {
+ public:
+  const std::wstring& HTMLText() const noexcept { return html_; }
+  void SetHTMLText(std::wstring_view html);
+  void AnchorClick(const std::wstring& anchor);
+
+ private:
+  friend class TForm;
+  THTMLabel(TForm& form, std::wstring name, TAnchorClickEvent onAnchorClick)
+      : TWinControl(form, std::move(name), nullptr), onAnchorClick_(onAnchorClick) {}
+
+  std::wstring html_;
+  TAnchorClickEvent onAnchorClick_;
+};

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include <commctrl.h>
+
 #include "platform/activation.h"
 #include "platform/application.h"
+#include "platform/common_controls.h"
 #include "platform/message_dialog.h"
 #include "platform/module.h"
+#include "platform/picture.h"
 
 namespace {
 constexpr wchar_t kFormClass[] = L"PinvarroForm";
+constexpr wchar_t kPanelClass[] = L"PinvarroPanel";
 
 struct KindInfo {
   const wchar_t* className;
@@ -30,8 +35,70 @@ KindInfo Kind(TControlKind kind) {
       return {L"Static", SS_LEFT, 0};
     case TControlKind::GroupBox:
       return {L"Button", BS_GROUPBOX, 0};
+    case TControlKind::Panel:
+      return {kPanelClass, WS_CLIPCHILDREN, 0};
+    case TControlKind::Picture:
+      return {L"Static", SS_BITMAP, 0};
+    case TControlKind::HtmlLabel:
+      return {WC_LINK, 0, 0};
   }
   return {L"Static", 0, 0};
+}
+
+bool IsContainer(TControlKind kind) { return kind == TControlKind::GroupBox || kind == TControlKind::Panel; }
+
+// Windows does not unregister a DLL's classes when the DLL unloads: a class
+// left by an earlier load of the add-in would call into freed code, so it is
+// replaced.
+ATOM RegisterOwnClass(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW existing{sizeof(existing)};
+  if (GetClassInfoExW(ThisModule(), name, &existing)) UnregisterClassW(name, ThisModule());
+  WNDCLASSEXW windowClass{sizeof(windowClass)};
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = ThisModule();
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = name;
+  return RegisterClassExW(&windowClass);
+}
+
+// A panel hands what its controls report on to the form, and shows the
+// background that the form gives it.
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return SendMessageW(GetParent(window), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      const auto brush = reinterpret_cast<HBRUSH>(
+          SendMessageW(GetParent(window), WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(window)));
+      RECT client{};
+      GetClientRect(window, &client);
+      if (brush) FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+      return 1;
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+ATOM PanelClass() {
+  static const ATOM atom = RegisterOwnClass(kPanelClass, PanelProc);
+  return atom;
+}
+
+// A themed button draws its caption in the theme's colour: one with a colour
+// of its own takes the classic look, which asks its form for the colour.
+void UseClassicLook(HWND window) {
+  using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+  HMODULE uxtheme = GetModuleHandleW(L"uxtheme.dll");
+  if (!uxtheme) uxtheme = LoadLibraryW(L"uxtheme.dll");
+  if (!uxtheme) return;
+  if (const auto setWindowTheme =
+          reinterpret_cast<SetWindowThemeFn>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetWindowTheme"))))
+    setWindowTheme(window, L"", L"");
 }
 
 UINT WindowDpi(HWND window) {
@@ -87,21 +154,8 @@ class DisabledWindows {
 };
 }  // namespace
 
-// Windows does not unregister a DLL's classes when the DLL unloads: a class
-// left by an earlier load of the add-in would call into freed code, so it is
-// replaced.
 ATOM TForm::WindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW existing{sizeof(existing)};
-    if (GetClassInfoExW(ThisModule(), kFormClass, &existing)) UnregisterClassW(kFormClass, ThisModule());
-    WNDCLASSEXW windowClass{sizeof(windowClass)};
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = ThisModule();
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kFormClass;
-    return RegisterClassExW(&windowClass);
-  }();
+  static const ATOM atom = RegisterOwnClass(kFormClass, WindowProc);
   return atom;
 }
 
@@ -109,6 +163,7 @@ TForm::TForm(const TFormDescription& description)
     : TWinControl(*this, L"", nullptr),
       position_(description.position),
       keyPreview_(description.keyPreview),
+      onCreate_(description.onCreate),
       onKeyPress_(description.onKeyPress),
       onShow_(description.onShow) {
   ActivationScope context;
@@ -127,12 +182,7 @@ TForm::TForm(const TFormDescription& description)
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetColor(description.color);
 
-  LOGFONTW font{};
-  font.lfHeight = -Scale(description.font.height);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(font.lfFaceName, description.font.name, LF_FACESIZE);
-  font_.reset(CreateFontIndirectW(&font));
+  font_ = CreateUiFont(description.font.name, Scale(description.font.height), description.font.bold);
 
   // A missing icon leaves the title bar with the system's; the form still works.
   if (description.icon) {
@@ -148,11 +198,8 @@ TForm::TForm(const TFormDescription& description)
 
   int id = 100;
   for (const TControlDescription& control : description.controls) CreateControl(control, id++);
-  std::vector<std::pair<int, TWinControl*>> order;
-  for (size_t i = 0; i < controls_.size(); ++i)
-    if (description.controls[i].tabOrder >= 0) order.emplace_back(description.controls[i].tabOrder, controls_[i].get());
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [position, control] : order) tabOrder_.push_back(control);
+  BuildTabOrder();
+  if (description.activeControl) activeControl_ = &FindControl(description.activeControl);
 }
 
 TForm::~TForm() {
@@ -162,33 +209,104 @@ TForm::~TForm() {
 
 void TForm::CreateControl(const TControlDescription& description, int id) {
   std::unique_ptr<TWinControl> control;
-  if (description.kind == TControlKind::Button) {
-    auto* button = new TButton(*this, description.name, description.onClick, description.modalResult);
-    control.reset(button);
-    if (description.isDefault) defaultButton_ = button;
-    if (description.isCancel) cancelButton_ = button;
-  } else if (description.kind == TControlKind::Memo) {
-    control.reset(new TMemo(*this, description.name, description.onClick));
-  } else {
-    control.reset(new TWinControl(*this, description.name, description.onClick));
+  switch (description.kind) {
+    case TControlKind::Button: {
+      auto* button = new TButton(*this, description.name, description.onClick, description.modalResult);
+      control.reset(button);
+      if (description.isDefault) defaultButton_ = button;
+      if (description.isCancel) cancelButton_ = button;
+      break;
+    }
+    case TControlKind::Memo:
+      control.reset(new TMemo(*this, description.name, description.onClick));
+      break;
+    case TControlKind::CheckBox:
+      control.reset(new TCheckBox(*this, description.name, description.onClick));
+      break;
+    case TControlKind::Picture:
+      control.reset(new TImage(*this, description.name));
+      break;
+    case TControlKind::HtmlLabel:
+      control.reset(new THTMLabel(*this, description.name, description.onAnchorClick));
+      break;
+    default:
+      control.reset(new TWinControl(*this, description.name, description.onClick));
   }
+  control->kind_ = description.kind;
+  control->tabPosition_ = description.tabOrder;
+
+  HWND parentWindow = handle_;
+  POINT origin{0, 0};
+  if (description.parent) {
+    TWinControl& parent = FindControl(description.parent);
+    PINVARRO_ASSERT(IsContainer(parent.kind_), L"Only a group box or a panel holds controls");
+    control->parent_ = &parent;
+    if (parent.kind_ == TControlKind::Panel) {
+      parentWindow = parent.handle_;
+    } else {
+      parentWindow = GetParent(parent.handle_);
+      RECT frame{};
+      GetWindowRect(parent.handle_, &frame);
+      MapWindowPoints(HWND_DESKTOP, parentWindow, reinterpret_cast<POINT*>(&frame), 2);
+      origin = {frame.left, frame.top};
+    }
+  }
+
   KindInfo kind = Kind(description.kind);
   if (description.kind == TControlKind::Button && description.isDefault) kind.style = BS_DEFPUSHBUTTON;
-  const DWORD style =
-      WS_CHILD | WS_VISIBLE | kind.style | description.style | (description.tabOrder >= 0 ? WS_TABSTOP : 0);
-  control->handle_ =
-      CreateWindowExW(kind.exStyle, kind.className, description.caption, style, Scale(description.bounds.left),
-                      Scale(description.bounds.top), Scale(description.bounds.width), Scale(description.bounds.height),
-                      handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
+  if (description.kind == TControlKind::Panel) PanelClass();
+  if (description.kind == TControlKind::HtmlLabel) InitCommonControlClasses(ICC_LINK_CLASS);
+  DWORD style = WS_CHILD | kind.style | description.style;
+  if (description.visible) style |= WS_VISIBLE;
+  if (!description.enabled) style |= WS_DISABLED;
+  if (description.tabOrder >= 0 && !IsContainer(description.kind)) style |= WS_TABSTOP;
+  control->handle_ = CreateWindowExW(kind.exStyle, kind.className, description.caption, style,
+                                     origin.x + Scale(description.bounds.left), origin.y + Scale(description.bounds.top),
+                                     Scale(description.bounds.width), Scale(description.bounds.height), parentWindow,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
   if (!control->handle_)
     throw Exception(L"Cannot create the control " + std::wstring(description.name) + L". " +
                     SystemErrorMessage(GetLastError()));
-  SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+
+  if (description.font.name) {
+    control->font_ = CreateUiFont(description.font.name, Scale(description.font.height), description.font.bold);
+    control->fontColor_ = description.font.color;
+    if (control->fontColor_ != clWindowText) UseClassicLook(control->handle_);
+  }
+  const HFONT font = control->font_ ? control->font_.get() : font_.get();
+  SendMessageW(control->handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // An edit's default limit would cut long notes at 32767 characters.
   if (wcscmp(kind.className, L"Edit") == 0) SendMessageW(control->handle_, EM_SETLIMITTEXT, 0, 0);
+  if (auto* image = dynamic_cast<TImage*>(control.get())) {
+    // A missing picture leaves the control empty; the form still works.
+    image->bitmap_ =
+        LoadPictureResource(description.picture, Scale(description.bounds.width), Scale(description.bounds.height));
+    if (image->bitmap_)
+      SendMessageW(image->handle_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image->bitmap_.get()));
+  }
+  if (auto* label = dynamic_cast<THTMLabel*>(control.get())) label->html_ = description.caption;
   control->anchors_ = description.anchors;
   HoldAnchors(*control);
   controls_.push_back(std::move(control));
+}
+
+// Tab orders count among the controls of one parent: the cycle follows the
+// form's order, and inside a group box or panel the order within it.
+void TForm::BuildTabOrder() {
+  std::vector<std::pair<std::vector<int>, TWinControl*>> order;
+  for (const auto& control : controls_) {
+    if (IsContainer(control->kind_)) continue;
+    std::vector<int> path;
+    for (const TWinControl* at = control.get(); at; at = at->parent_) path.insert(path.begin(), at->tabPosition_);
+    if (std::find_if(path.begin(), path.end(), [](int position) { return position < 0; }) != path.end()) continue;
+    order.emplace_back(std::move(path), control.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [path, control] : order) tabOrder_.push_back(control);
+}
+
+void TForm::DoCreate() {
+  if (onCreate_) Guard([this] { onCreate_(*this, *this); });
 }
 
 int TForm::ClientWidth() const {
@@ -218,9 +336,21 @@ TWinControl* TForm::ControlOf(HWND window) const {
 }
 
 TWinControl* TForm::FocusedControl() const {
+  // The control itself before a panel around it.
+  const HWND focus = GetFocus();
+  for (const auto& control : controls_)
+    if (control->handle_ == focus) return control.get();
   for (const auto& control : controls_)
     if (control->Focused()) return control.get();
   return nullptr;
+}
+
+bool TForm::CanFocus(const TWinControl& control) const {
+  for (HWND window = control.handle_; window && window != handle_; window = GetParent(window)) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) return false;
+  }
+  return control.handle_ != nullptr;
 }
 
 TForm* TForm::FromWindow(HWND window) {
@@ -277,8 +407,7 @@ void TForm::CenterOnScreen() {
 }
 
 void TForm::FocusControl(TWinControl& control) {
-  const LONG style = GetWindowLongW(control.handle_, GWL_STYLE);
-  if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) throw Exception(L"Cannot focus a disabled or invisible window");
+  if (!CanFocus(control)) throw Exception(L"Cannot focus a disabled or invisible window");
   activeControl_ = &control;
   if (GetActiveWindow() == handle_) ::SetFocus(control.handle_);
 }
@@ -287,7 +416,7 @@ void TForm::FocusActiveControl() {
   TWinControl* target = activeControl_;
   if (!target) {
     for (TWinControl* control : tabOrder_) {
-      if (IsWindowVisible(control->handle_) && IsWindowEnabled(control->handle_)) {
+      if (CanFocus(*control)) {
         target = control;
         break;
       }
@@ -304,7 +433,7 @@ void TForm::SelectNext(bool backwards) {
   for (int step = 0; step < count; ++step) {
     index = (index + (backwards ? count - 1 : 1)) % count;
     TWinControl* control = tabOrder_[static_cast<size_t>(index)];
-    if (IsWindowVisible(control->handle_) && IsWindowEnabled(control->handle_)) {
+    if (CanFocus(*control)) {
       activeControl_ = control;
       ::SetFocus(control->handle_);
       return;
@@ -358,6 +487,7 @@ void TForm::HoldAnchors(TWinControl& control) {
 
 void TForm::FollowAnchors(int clientWidth, int clientHeight) {
   for (const auto& control : controls_) {
+    if (GetParent(control->handle_) != handle_) continue;
     const RECT& m = control->margins_;
     const unsigned a = control->anchors_;
     int left = m.left, top = m.top, width = control->size_.cx, height = control->size_.cy;
@@ -383,8 +513,16 @@ LRESULT TForm::ControlColor(UINT message, HDC dc, HWND window) {
   if (source == this && message == WM_CTLCOLOREDIT)
     return DefWindowProcW(handle_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   SetBkColor(dc, ColorToRGB(*source->color_));
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(dc, ColorToRGB(control ? control->fontColor_ : clWindowText));
   return reinterpret_cast<LRESULT>(source->brush_.get());
+}
+
+void TForm::AnchorClicked(const NMHDR& notification) {
+  if (notification.code != NM_CLICK && notification.code != NM_RETURN) return;
+  auto* label = dynamic_cast<THTMLabel*>(ControlOf(notification.hwndFrom));
+  if (!label) return;
+  const std::wstring anchor = reinterpret_cast<const NMLINK&>(notification).item.szUrl;
+  Guard([&] { label->AnchorClick(anchor); });
 }
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -411,6 +549,9 @@ LRESULT TForm::WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
       }
       break;
+    case WM_NOTIFY:
+      AnchorClicked(*reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

@@ -47,16 +47,26 @@ class TForm : public TWinControl {
   // a key message bound for this form. True when the form consumed it.
   bool PreTranslateMessage(MSG& msg);
 
+ protected:
+  // Runs the description's creation event. A form class calls it first in
+  // its constructor's body, once its fields name its controls: the base
+  // cannot call into a class that is not built yet.
+  void DoCreate();
+
  private:
   friend class TWinControl;
   static ATOM WindowClass();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT WindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControl(const TControlDescription& description, int id);
+  void BuildTabOrder();
   TWinControl& FindControl(std::wstring_view name) const;
   TWinControl* ControlOf(HWND window) const;
   TWinControl* FocusedControl() const;
+  // Visible and enabled, and so are the panels and the form around it.
+  bool CanFocus(const TWinControl& control) const;
   LRESULT ControlColor(UINT message, HDC dc, HWND control);
+  void AnchorClicked(const NMHDR& notification);
   void FocusControl(TWinControl& control);
   void FocusActiveControl();
   void SelectNext(bool backwards);
@@ -67,6 +77,7 @@ class TForm : public TWinControl {
 
   TFormPosition position_;
   bool keyPreview_;
+  TNotifyEvent onCreate_;
   TKeyPressEvent onKeyPress_;
   TNotifyEvent onShow_;
   UINT dpi_ = 96;

@@ -6,17 +6,10 @@
 
 #include "platform/activation.h"
 #include "platform/com.h"
+#include "platform/common_controls.h"
 
 namespace {
 using TaskDialogIndirectFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-
-// Looked up at run time: comctl32 only has it from version 6 on, and a
-// static import would keep the DLL from loading where version 5 answers.
-TaskDialogIndirectFn TaskDialogIndirectEntry() {
-  HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
-  if (!comctl) comctl = LoadLibraryW(L"comctl32.dll");
-  return comctl ? reinterpret_cast<TaskDialogIndirectFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "TaskDialogIndirect"))) : nullptr;
-}
 }  // namespace
 
 int MessageDlg(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons buttons, int) {
@@ -48,7 +41,10 @@ int MessageDlg(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons but
   // Inside our manifest's context both the lookup and the box get Common
   // Controls 6, whatever context the host runs in.
   const ActivationScope activation;
-  const TaskDialogIndirectFn show = TaskDialogIndirectEntry();
+  // Only version 6 has the task dialog: a static import would keep the DLL
+  // from loading where version 5 answers.
+  const auto show =
+      reinterpret_cast<TaskDialogIndirectFn>(reinterpret_cast<void*>(CommonControlsEntry("TaskDialogIndirect")));
   if (!show) ThrowIfFailed(HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND));
   int pressed = mrCancel;
   ThrowIfFailed(show(&config, &pressed, nullptr, nullptr));

@@ -5,19 +5,14 @@
 #include <olectl.h>
 
 #include "platform/handle.h"
+#include "platform/module.h"
 
 namespace {
-struct BitmapTraits {
-  using type = HBITMAP;
-  static type Invalid() noexcept { return nullptr; }
-  static void Close(type bitmap) noexcept { DeleteObject(bitmap); }
-};
 struct MemoryDcTraits {
   using type = HDC;
   static type Invalid() noexcept { return nullptr; }
   static void Close(type dc) noexcept { DeleteDC(dc); }
 };
-using unique_hbitmap = UniqueHandle<BitmapTraits>;
 using unique_memory_dc = UniqueHandle<MemoryDcTraits>;
 
 [[noreturn]] void RaiseGdiError() { throw Exception(L"Cannot draw a picture. " + SystemErrorMessage(GetLastError())); }
@@ -61,4 +56,36 @@ ComPtr<IPictureDisp> DrawPicture(int size, const std::function<void(HDC dc, int 
   // The picture owns the bitmap now.
   bitmap.release();
   return picture;
+}
+
+unique_hbitmap LoadPictureResource(int resource, int width, int height) {
+  unique_hbitmap source(static_cast<HBITMAP>(
+      LoadImageW(ThisModule(), MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (!source || width <= 0 || height <= 0) return {};
+  BITMAP size{};
+  GetObjectW(source.get(), sizeof(size), &size);
+  if (size.bmWidth == width && size.bmHeight == height) return source;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  unique_hbitmap scaled(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  unique_memory_dc from(CreateCompatibleDC(nullptr));
+  unique_memory_dc to(CreateCompatibleDC(nullptr));
+  if (!scaled || !from || !to) return {};
+  const HGDIOBJ oldFrom = SelectObject(from.get(), source.get());
+  const HGDIOBJ oldTo = SelectObject(to.get(), scaled.get());
+  SetStretchBltMode(to.get(), HALFTONE);
+  SetBrushOrgEx(to.get(), 0, 0, nullptr);
+  const BOOL drawn = StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+  GdiFlush();
+  SelectObject(from.get(), oldFrom);
+  SelectObject(to.get(), oldTo);
+  if (!drawn) return {};
+  return scaled;
 }

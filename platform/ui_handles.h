@@ -12,6 +12,11 @@ struct BrushTraits {
   static type Invalid() noexcept { return nullptr; }
   static void Close(type h) noexcept { DeleteObject(h); }
 };
+struct BitmapTraits {
+  using type = HBITMAP;
+  static type Invalid() noexcept { return nullptr; }
+  static void Close(type h) noexcept { DeleteObject(h); }
+};
 struct IconTraits {
   using type = HICON;
   static type Invalid() noexcept { return nullptr; }
@@ -25,5 +30,6 @@ struct WindowTraits {
 
 using unique_hfont = UniqueHandle<FontTraits>;
 using unique_hbrush = UniqueHandle<BrushTraits>;
+using unique_hbitmap = UniqueHandle<BitmapTraits>;
 using unique_hicon = UniqueHandle<IconTraits>;
 using unique_hwnd = UniqueHandle<WindowTraits>;
