@@ -7,8 +7,8 @@
 
 #include "addin/dialogs/DlgAbout.h"
 #include "addin/dialogs/DlgConfig.h"
-#include "platform/addin_module.h"
-#include "platform/text.h"
+#include "platform/framework/addin_module.h"
+#include "platform/base/text.h"
 
 // The Outlook version detection has run to its end in this process.
 extern bool OutlookVersionChecked;

@@ -1,7 +1,7 @@
 // The module's two kept dialogs: "Options" and "About".
 #include "addin/AddInModule.h"
 #include "addin/Settings.h"
-#include "platform/message_dialog.h"
+#include "platform/forms/message_dialog.h"
 
 void TAddInModule::Configure() {
   if (ButtonCaption.empty()) ButtonCaption = "Pinvarro";

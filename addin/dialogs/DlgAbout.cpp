@@ -6,9 +6,9 @@
 #include "addin/QdExternalDefs.h"
 #include "addin/WebAddresses.h"
 #include "addin/dialogs/DialogResources.h"
-#include "platform/format.h"
-#include "platform/message_dialog.h"
-#include "platform/text.h"
+#include "platform/base/format.h"
+#include "platform/forms/message_dialog.h"
+#include "platform/base/text.h"
 
 namespace {
 const TControlDescription kControls[] = {

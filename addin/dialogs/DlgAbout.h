@@ -4,7 +4,7 @@
 // once and shows the same box every time.
 #include <string>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 class TAddInModule;
 

@@ -4,10 +4,10 @@
 #include "addin/Settings.h"
 #include "addin/notes/OleAccess.h"
 #include "common/QzvLog.h"
-#include "platform/application.h"
-#include "platform/date_time.h"
-#include "platform/message_dialog.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/base/date_time.h"
+#include "platform/forms/message_dialog.h"
+#include "platform/base/text.h"
 
 namespace {
 constexpr TFontDescription kSansSerif = {L"MS Sans Serif", 11};

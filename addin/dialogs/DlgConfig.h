@@ -4,7 +4,7 @@
 // typed), and the way back to the default configuration. It reads and
 // writes the settings directly; the "Options" command shows it and, after
 // OK, writes the configuration file.
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 class TAddInModule;
 

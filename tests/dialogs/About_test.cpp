@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "addin/WebAddresses.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_dialog.h"
+#include "platform/base/text.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/link_click.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/dialogs/NoteTimeStamp.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_dialog.h"
 #include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/locale_format_guard.h"
 #include "tests/dialogs/show_modal.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 inline RECT BoundsInForm(const TWinControl& control) {
   return {control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};

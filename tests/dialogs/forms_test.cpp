@@ -1,6 +1,6 @@
 // The forms layer on real windows: a form built from its description, its
 // modal loop, its keyboard interface and the application's services.
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "addin/dialogs/DialogResources.h"
-#include "platform/activation.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
+#include "platform/forms/activation.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_dialog.h"
 #include "tests/dialogs/common_controls_probe.h"
 #include "tests/dialogs/control_geometry.h"
 #include "tests/dialogs/link_click.h"

@@ -2,7 +2,7 @@
 // Shows a form modally while the UI driver answers it.
 #include <utility>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "tests/support/ui_driver.h"
 
 // The first handler gets the form, the others, in order, the boxes that it

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 class FileBlock {
  public:

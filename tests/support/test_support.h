@@ -3,7 +3,7 @@
 // them, files in the data folder, and child processes.
 #include <string>
 
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 // The add-in's data folder in this prefix: local application data + "\Pinvarro".
 std::string DataFolder();

@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 void PrintFailure(const std::string& message) { std::fprintf(stderr, "ui driver: %s\n", message.c_str()); }
