@@ -9,6 +9,8 @@
 
 #include "platform/base/registry.h"
 #include "platform/base/text.h"
+#include "platform/base/xml.h"
+#include "platform/framework/ribbon.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -81,6 +83,27 @@ HRESULT InvokeRibbonCallback(IUnknown* addin, const wchar_t* name, const std::ws
   DISPPARAMS params{const_cast<VARIANT*>(&argument.get()), nullptr, 1, 0};
   return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
                           result ? result->put() : nullptr, nullptr, nullptr);
+}
+
+std::wstring RibbonControlId(IUnknown* addin, const wchar_t* ribbon, const std::wstring& label) {
+  ComPtr<IRibbonExtensibility> extensibility;
+  if (FAILED(addin->QueryInterface(__uuidof(IRibbonExtensibility), extensibility.put_void()))) return {};
+  Bstr id(ribbon);
+  Bstr markup;
+  if (FAILED(extensibility->GetCustomUI(id.get(), markup.put())) || markup.str().empty()) return {};
+  const ComPtr<IXMLDOMDocument2> document = NewXmlDocument();
+  LoadXmlText(document.get(), markup.str());
+  ComPtr<IXMLDOMNode> attribute;
+  const Bstr query(L"//*[@label='" + label + L"']/@id");
+  if (document->selectSingleNode(query.get(), attribute.put()) != S_OK || !attribute) return {};
+  Bstr controlId;
+  attribute->get_text(controlId.put());
+  return controlId.str();
+}
+
+HRESULT ClickRibbonControl(IUnknown* addin, const wchar_t* ribbon, const std::wstring& label) {
+  const std::wstring id = RibbonControlId(addin, ribbon, label);
+  return id.empty() ? E_INVALIDARG : InvokeRibbonCallback(addin, kRibbonOnAction, id);
 }
 
 int PictureWidth(const Variant& picture) {

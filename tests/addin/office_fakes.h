@@ -39,6 +39,13 @@ class FakeRibbonControl final : public IRibbonControl {
 // control as the one argument. The callback's result lands in `result`.
 HRESULT InvokeRibbonCallback(IUnknown* addin, const wchar_t* name, const std::wstring& controlId,
                              Variant* result = nullptr);
+// The id of the control with this label in the markup that the add-in's
+// GetCustomUI gives for the ribbon (msrOutlookExplorer, msrOutlookMailRead);
+// empty when the ribbon has no such control.
+std::wstring RibbonControlId(IUnknown* addin, const wchar_t* ribbon, const std::wstring& label);
+// Clicks that control as Outlook's ribbon does: InvokeRibbonCallback with
+// "OnAction". E_INVALIDARG when there is no such control.
+HRESULT ClickRibbonControl(IUnknown* addin, const wchar_t* ribbon, const std::wstring& label);
 // The pixel size of a picture that GetImage returned; 0 when it is none.
 int PictureWidth(const Variant& picture);
 

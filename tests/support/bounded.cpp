@@ -1,46 +1,72 @@
 #include "tests/support/bounded.h"
 
 #include <exception>
-#include <memory>
 
 #include <objbase.h>
 
 #include "platform/base/handle.h"
 
-namespace {
-struct BoundedRun {
+struct BoundedThread::State {
   std::function<void()> work;
   std::exception_ptr failure;
-  unique_handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  bool stop = false;
+  bool stuck = false;
+  unique_handle posted{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  unique_handle done{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
 };
 
-DWORD WINAPI RunBounded(void* parameter) {
-  // The thread owns the run: a run that never finishes is never freed.
-  const std::shared_ptr<BoundedRun> run = *static_cast<std::shared_ptr<BoundedRun>*>(parameter);
-  delete static_cast<std::shared_ptr<BoundedRun>*>(parameter);
+DWORD WINAPI BoundedThread::Serve(void* parameter) {
+  // The thread owns the state with its creator: a work that never finishes
+  // is never freed.
+  const std::shared_ptr<State> state = *static_cast<std::shared_ptr<State>*>(parameter);
+  delete static_cast<std::shared_ptr<State>*>(parameter);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  try {
-    run->work();
-  } catch (...) {
-    run->failure = std::current_exception();
+  for (;;) {
+    WaitForSingleObject(state->posted.get(), INFINITE);
+    if (state->stop) break;
+    try {
+      state->work();
+    } catch (...) {
+      state->failure = std::current_exception();
+    }
+    state->work = nullptr;
+    SetEvent(state->done.get());
   }
   CoUninitialize();
-  SetEvent(run->done.get());
   return 0;
 }
-}  // namespace
 
-bool RunsWithin(DWORD timeoutMs, std::function<void()> work) {
-  auto run = std::make_shared<BoundedRun>();
-  run->work = std::move(work);
-  auto* parameter = new std::shared_ptr<BoundedRun>(run);
-  const HANDLE thread = CreateThread(nullptr, 0, RunBounded, parameter, 0, nullptr);
+BoundedThread::BoundedThread() : state_(std::make_shared<State>()) {
+  auto* parameter = new std::shared_ptr<State>(state_);
+  const HANDLE thread = CreateThread(nullptr, 0, Serve, parameter, 0, nullptr);
   if (!thread) {
     delete parameter;
-    return false;
+    state_->stuck = true;
+    return;
   }
   CloseHandle(thread);
-  if (WaitForSingleObject(run->done.get(), timeoutMs) != WAIT_OBJECT_0) return false;
-  if (run->failure) std::rethrow_exception(run->failure);
+}
+
+BoundedThread::~BoundedThread() {
+  if (state_->stuck) return;
+  state_->stop = true;
+  SetEvent(state_->posted.get());
+}
+
+bool BoundedThread::RunsWithin(DWORD timeoutMs, std::function<void()> work) {
+  if (state_->stuck) return false;
+  state_->work = std::move(work);
+  state_->failure = nullptr;
+  SetEvent(state_->posted.get());
+  if (WaitForSingleObject(state_->done.get(), timeoutMs) != WAIT_OBJECT_0) {
+    state_->stuck = true;
+    return false;
+  }
+  if (state_->failure) std::rethrow_exception(state_->failure);
   return true;
+}
+
+bool RunsWithin(DWORD timeoutMs, std::function<void()> work) {
+  BoundedThread thread;
+  return thread.RunsWithin(timeoutMs, std::move(work));
 }

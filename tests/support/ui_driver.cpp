@@ -74,6 +74,8 @@ UiDriver::~UiDriver() {
 
 void UiDriver::Expect(Handler handler) { handlers_.push_back(std::move(handler)); }
 
+void UiDriver::ExpectEvery(Handler handler) { every_ = std::move(handler); }
+
 LRESULT CALLBACK UiDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && t_driver) {
     HWND window = reinterpret_cast<HWND>(wParam);
@@ -101,6 +103,10 @@ LRESULT CALLBACK UiDriver::HandOverProc(HWND messages, UINT message, WPARAM wPar
 void UiDriver::Dispatch(HWND window) {
   handled_.push_back(window);
   seen_.push_back(WindowText(window));
+  if (handlers_.empty() && every_) {
+    every_(window);
+    return;
+  }
   if (handlers_.empty()) {
     ++unexpected_;
     g_report("unexpected window \"" + WideToUtf8(WindowText(window)) + "\"");

@@ -32,6 +32,10 @@ class UiDriver {
   // The handler for the next window that activates. A window that finds no
   // handler queued is recorded as unexpected and closed (WM_CLOSE).
   void Expect(Handler handler);
+  // The handler for every window that finds no handler queued, however many
+  // come (none included): for tests whose windows depend on the case, which
+  // answer each window by what it is.
+  void ExpectEvery(Handler handler);
   // Titles of every window handed over or closed, in order.
   const std::vector<std::wstring>& Seen() const { return seen_; }
   int UnexpectedCount() const { return unexpected_; }
@@ -44,6 +48,7 @@ class UiDriver {
   HHOOK hook_ = nullptr;
   HWND messages_ = nullptr;
   std::deque<Handler> handlers_;
+  Handler every_;
   std::vector<HWND> handled_;
   std::vector<std::wstring> seen_;
   int unexpected_ = 0;
