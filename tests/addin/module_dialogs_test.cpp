@@ -12,7 +12,6 @@
 #include "platform/base/files.h"
 #include "platform/forms/message_dialog.h"
 #include "platform/base/text.h"
-#include "platform/base/xml.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/file_block.h"
@@ -70,19 +69,9 @@ class ModuleDialogs : public StandInTest {
   // Clicks the ribbon control with this label; the handlers get the windows
   // that the click opens, in order.
   void Click(const wchar_t* label, std::vector<UiDriver::Handler> handlers) {
-    Bstr id(L"Microsoft.Outlook.Explorer");
-    Bstr markup;
-    ASSERT_EQ(S_OK, addin_.query<IRibbonExtensibility>()->GetCustomUI(id.get(), markup.put()));
-    const ComPtr<IXMLDOMDocument2> document = NewXmlDocument();
-    LoadXmlText(document.get(), markup.str());
-    ComPtr<IXMLDOMNode> attribute;
-    const Bstr query(L"//*[@label='" + std::wstring(label) + L"']/@id");
-    ASSERT_EQ(S_OK, document->selectSingleNode(query.get(), attribute.put()));
-    Bstr controlId;
-    attribute->get_text(controlId.put());
     UiDriver driver;
     for (auto& handler : handlers) driver.Expect(std::move(handler));
-    EXPECT_EQ(S_OK, InvokeRibbonCallback(addin_.get(), L"OnAction", controlId.str()));
+    EXPECT_EQ(S_OK, ClickRibbonControl(addin_.get(), msrOutlookExplorer, label));
     EXPECT_EQ(0, driver.UnexpectedCount());
   }
 

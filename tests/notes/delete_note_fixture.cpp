@@ -3,7 +3,6 @@
 #include "addin/AddInModule.h"
 #include "addin/OLPinvarro.h"
 #include "addin/Settings.h"
-#include "platform/framework/addin_object.h"
 #include "platform/base/text.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/support/test_support.h"
@@ -27,23 +26,6 @@ const wchar_t* const kCloseBox = L"<close>";
 
 namespace {
 
-const TadxRibbonControl* FindByCaption(const TadxRibbonControl& control, const wchar_t* caption) {
-  if (control.Caption == caption && control.OnClick) return &control;
-  for (const auto& child : control.Controls())
-    if (const TadxRibbonControl* found = FindByCaption(*child, caption)) return found;
-  return nullptr;
-}
-
-// The Id of the "Delete Note" button on the tab that shows in the ribbon.
-std::wstring DeleteNoteId(const TadxCOMAddInModule& module, const wchar_t* ribbon) {
-  for (const auto& tab : module.RibbonTabs()) {
-    if (std::find(tab->Ribbons.begin(), tab->Ribbons.end(), ribbon) == tab->Ribbons.end()) continue;
-    if (const TadxRibbonControl* button = FindByCaption(*tab, L"Delete Note")) return button->Id;
-  }
-  ADD_FAILURE() << "no Delete Note on " << WideToUtf8(ribbon);
-  return {};
-}
-
 void Answer(HWND box, const wchar_t* answer) {
   if (answer == kCloseBox)
     PostMessageW(box, WM_CLOSE, 0, 0);
@@ -59,30 +41,14 @@ struct SeenBox {
 
 }  // namespace
 
-void DeleteNoteTest::SetUp() {
-  RemoveTree(DataFolder());
-  ComPtr<IClassFactory> factory;
-  ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
-  ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
-  ASSERT_EQ(S_OK, addin_->OnConnection(App(), ext_cm_AfterStartup, nullptr, nullptr));
-  // The version detection has run with the connection; the tests choose the
-  // version from here on.
-  IsOutlook2003 = false;
-  DefaultCategory = "[Pinvarro]";
-  UseCategoryDefault = true;
-}
-
 void DeleteNoteTest::TearDown() {
-  if (addin_) addin_->OnDisconnection(ext_dm_HostShutdown, nullptr);
-  addin_.reset();
+  NoteCommandTest::TearDown();
   IsOutlook2003 = false;
-  RemoveTree(DataFolder());
 }
 
 void DeleteNoteTest::ClickDeleteNote(const std::vector<ExpectedBox>& boxes, const wchar_t* ribbon) {
-  const auto* module = static_cast<TadxAddin*>(addin_.get())->Module();
-  ASSERT_NE(nullptr, module);
-  const std::wstring id = DeleteNoteId(*module, ribbon);
+  const std::wstring id = RibbonControlId(addin_.get(), ribbon, L"Delete Note");
+  ASSERT_FALSE(id.empty()) << "no Delete Note on " << WideToUtf8(ribbon);
   const long references = outlook_.OutsideReferences();
   const int live = outlook_.LiveObjects();
   std::vector<SeenBox> seen;

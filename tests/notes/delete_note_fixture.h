@@ -1,7 +1,8 @@
 #pragma once
-// "Delete Note" as a user meets it: the add-in connected to the stand-in
-// Outlook, the command clicked on a ribbon, its boxes answered through the
-// UI driver, and the stand-in's counts checked after every run.
+// "Delete Note" as a user meets it: the add-in connected as for every note
+// command (NoteCommandTest), the command clicked on a ribbon, its boxes
+// answered through the UI driver, and the stand-in's counts checked after
+// every run.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "outlook/StandInOutlook.h"
 #include "platform/framework/office.h"
 #include "platform/framework/ribbon.h"
-#include "tests/outlook/standin_fixture.h"
+#include "tests/notes/note_command_fixture.h"
 
 // The boxes the command can show.
 struct DeleteNoteBox {
@@ -38,9 +39,8 @@ struct ExpectedBox {
 // A note attachment as Outlook names an attached note item.
 inline const wchar_t* const kNoteBody = L"Call Anna  -  [kvz]\r\nabout the offer\r\n";
 
-class DeleteNoteTest : public StandInTest {
+class DeleteNoteTest : public NoteCommandTest {
  protected:
-  void SetUp() override;
   void TearDown() override;
 
   // Clicks "Delete Note" on the ribbon of Outlook's main window or message
@@ -54,8 +54,6 @@ class DeleteNoteTest : public StandInTest {
   // shown selected in the main window.
   std::shared_ptr<standin::Item> SelectedMail(const std::wstring& categories, std::vector<int> notePositions,
                                               int attachments);
-
-  ComPtr<IDTExtensibility2> addin_;
 };
 
 // The calls of the log as "Object.Member", a write marked " =".

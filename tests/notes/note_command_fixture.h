@@ -2,7 +2,6 @@
 // The add-in connected to the stand-in as Outlook connects it, its note
 // commands clicked on the ribbon, and the note editor answered as a user
 // would through the UI driver.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,19 +85,8 @@ class NoteCommandTest : public StandInTest {
     RemoveTree(DataFolder());
   }
 
-  // Clicks the ribbon button with this caption in Outlook's main window.
-  HRESULT Click(const wchar_t* caption) {
-    Bstr ribbon(msrOutlookExplorer);
-    Bstr xml;
-    const HRESULT hr = addin_.query<IRibbonExtensibility>()->GetCustomUI(ribbon.get(), xml.put());
-    if (FAILED(hr)) return hr;
-    std::wsmatch id;
-    const std::wstring markup = xml.str();
-    if (!std::regex_search(markup, id, std::wregex(L"id=\"([^\"]+)\" label=\"" + std::wstring(caption) + L"\"")))
-      return E_INVALIDARG;
-    return InvokeRibbonCallback(addin_.get(), L"OnAction", id[1].str());
-  }
-  HRESULT ClickAddNote() { return Click(L"Add/Edit Note"); }
+  // Clicks "Add/Edit Note" in Outlook's main window.
+  HRESULT ClickAddNote() { return ClickRibbonControl(addin_.get(), msrOutlookExplorer, L"Add/Edit Note"); }
 
   // After a command: no reference on Outlook beyond the connection's, no
   // object of Outlook alive or released too often, no temporary file.
