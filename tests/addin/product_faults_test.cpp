@@ -478,8 +478,8 @@ void ExpectSoundSession(const Row& row, const Reference& reference, const Outcom
           << testing::PrintToString(box->texts);
     }
     // A step without a box went its whole way; one with a box stopped at it.
-    const std::vector<std::wstring>& expected = reference.windows.count(kind) ? reference.windows.at(kind)
-                                                                                : std::vector<std::wstring>{};
+    const auto own = reference.windows.find(kind);
+    const std::vector<std::wstring> expected = own == reference.windows.end() ? std::vector<std::wstring>{} : own->second;
     if (stepBoxes.empty()) {
       EXPECT_EQ(expected, shown);
     } else {
@@ -561,9 +561,10 @@ std::vector<Row> Table(const Reference& reference, bool everyRow) {
   }
 
   // The data folder unusable. A read-only folder still takes new files
-  // (Windows keeps the attribute for folders' own use); a file in the
+  // (Windows does not honour the attribute on folders); a file in the
   // folder's place takes none, so that both start-ups and Options OK cannot
   // write the configuration and Add/Edit Note cannot save the note it reads.
+  // A folder in the configuration file's place stops only the configuration.
   rows.push_back({.label = "the data folder read-only",
                   .prepare = [](Session&) {
                     ForceDirectories(DataFolder());
@@ -573,6 +574,9 @@ std::vector<Row> Table(const Reference& reference, bool everyRow) {
   rows.push_back({.label = "a file in the data folder's place",
                   .prepare = [](Session&) { WriteFileBytes(DataFolder(), "not a folder"); },
                   .boxes = Boxes{{0, L"Error"}, {1, L"Warning"}, {2, L"Error"}, {6, L"Error"}}});
+  rows.push_back({.label = "a folder in the configuration file's place",
+                  .prepare = [](Session&) { ForceDirectories(ConfigFile()); },
+                  .boxes = Boxes{{0, L"Error"}, {2, L"Error"}, {6, L"Error"}}});
   rows.push_back({.label = "a file in the data folder's place after start-up",
                   .at =
                       [](Session&, const Moment& moment) {
