@@ -1,6 +1,6 @@
 // An add-in that does nothing: the least that Outlook's loading of a native
-// add-in can cost. It carries no runtime of its own beyond what the linker
-// adds and touches nothing at load.
+// add-in can cost. It uses no C++ library (objects live on the process
+// heap), so the DLL holds little more than the C runtime's start-up.
 #include <new>
 
 #include <windows.h>
@@ -26,6 +26,11 @@ class EmptyAddin final : public IDTExtensibility2 {
   EmptyAddin() { InterlockedIncrement(&g_objects); }
   ~EmptyAddin() { InterlockedDecrement(&g_objects); }
 
+  static EmptyAddin* Create() {
+    void* memory = HeapAlloc(GetProcessHeap(), 0, sizeof(EmptyAddin));
+    return memory ? new (memory) EmptyAddin : nullptr;
+  }
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
@@ -40,7 +45,10 @@ class EmptyAddin final : public IDTExtensibility2 {
   ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
   ULONG STDMETHODCALLTYPE Release() override {
     const ULONG count = InterlockedDecrement(&refs_);
-    if (count == 0) delete this;
+    if (count == 0) {
+      this->~EmptyAddin();
+      HeapFree(GetProcessHeap(), 0, this);
+    }
     return count;
   }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -82,7 +90,7 @@ class Factory final : public IClassFactory {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    EmptyAddin* addin = new (std::nothrow) EmptyAddin;
+    EmptyAddin* addin = EmptyAddin::Create();
     if (!addin) return E_OUTOFMEMORY;
     const HRESULT hr = addin->QueryInterface(riid, object);
     addin->Release();
