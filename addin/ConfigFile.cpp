@@ -120,7 +120,8 @@ void TAddInModule::LoadConfigFromFile() {
 void TAddInModule::ResetConfigFile() {
   try {
     const std::string path = ConfigFilePath();
-    if (FileExists(path)) DeleteFileA(path.c_str());
+    // A link stays for the write that follows: what goes is its target.
+    if (FileExists(path)) DeleteFileW(FinalPath(AnsiToWide(path)).c_str());
     LoadConfigFromFile();
   } catch (...) {
     // Whatever the reading assigned before it failed stays; the caller

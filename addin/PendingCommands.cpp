@@ -11,8 +11,6 @@ namespace {
 
 void TAddInModule::AddNoteToItem() { RaiseNotAvailable(L"Add/Edit Note"); }
 
-void TAddInModule::DeleteNote() { RaiseNotAvailable(L"Delete Note"); }
-
 void TAddInModule::Configure() {
   if (ButtonCaption.empty()) ButtonCaption = "Pinvarro";
   RaiseNotAvailable(L"Options");

@@ -23,7 +23,7 @@ bool ReadNumber(std::wstring_view text, bool& zero) {
   };
   auto digits = [&](bool& allZero) {
     const size_t start = i;
-    while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') allZero = allZero && text[i++] == L'0';
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) allZero = allZero && text[i] == L'0';
     return i - start;
   };
   skipBlanks();
@@ -45,6 +45,15 @@ bool ReadNumber(std::wstring_view text, bool& zero) {
   return i == text.size();
 }
 
+// A value of any length may reach a message box: the box quotes its start.
+std::wstring Quoted(std::wstring_view text) {
+  constexpr size_t kQuotedLength = 100;
+  if (text.size() <= kQuotedLength) return std::wstring(text);
+  size_t length = kQuotedLength;
+  if (IS_HIGH_SURROGATE(text[length - 1])) --length;
+  return std::wstring(text.substr(0, length)) + L"\u2026";
+}
+
 bool SameText(std::wstring_view a, std::wstring_view b) {
   return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
          CSTR_EQUAL;
@@ -56,5 +65,5 @@ bool StrToBool(std::wstring_view text) {
   if (ReadNumber(text, zero)) return !zero;
   if (SameText(text, L"True")) return true;
   if (SameText(text, L"False")) return false;
-  throw EConvertError(L"'" + std::wstring(text) + L"' is not a valid boolean value");
+  throw EConvertError(L"'" + Quoted(text) + L"' is not a valid boolean value");
 }

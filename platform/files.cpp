@@ -9,14 +9,48 @@
 #include "platform/handle.h"
 #include "platform/text.h"
 
-bool FileExists(const std::string& path) {
+namespace {
+// The attributes of what the path names. The system reports a link's own,
+// which exist even when its target does not: a link answers for its target.
+DWORD TargetAttributes(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return attributes;
+  const unique_hfile target(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!target || !GetFileInformationByHandle(target.get(), &information)) return INVALID_FILE_ATTRIBUTES;
+  return information.dwFileAttributes;
+}
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = TargetAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = TargetAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring FinalPath(const std::wstring& path) {
+  const unique_hfile file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file ? FinalPathOf(file.get(), path) : path;
+}
+
+std::wstring FinalPathOf(HANDLE file, const std::wstring& fallback) {
+  std::wstring finalPath(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file, finalPath.data(), MAX_PATH, FILE_NAME_NORMALIZED);
+  if (length >= MAX_PATH) {
+    finalPath.resize(length);
+    length = GetFinalPathNameByHandleW(file, finalPath.data(), length, FILE_NAME_NORMALIZED);
+  }
+  if (length == 0 || length >= finalPath.size()) return fallback;
+  finalPath.resize(length);
+  if (finalPath.starts_with(L"\\\\?\\UNC\\")) return L"\\" + finalPath.substr(7);
+  if (finalPath.starts_with(L"\\\\?\\")) return finalPath.substr(4);
+  return finalPath;
 }
 
 bool ForceDirectories(const std::string& path) {

@@ -15,8 +15,11 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "addin/OLPinvarro.h"
 #include "tests/outlook/standin_fixture.h"
+#include "tests/support/bounded.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_driver.h"
 
 namespace {
 
@@ -318,6 +321,170 @@ TEST_F(ConfigFile, AShortWriteIsAnError) {
   } catch (const EFileError& e) {
     EXPECT_TRUE(e.Message().starts_with(L"Cannot write file \"C:\\x\\Pinvarro.xml\".")) << e.what();
   }
+}
+
+// Start-up as Outlook runs it, through the add-in object, against files as
+// an unlucky user's machine has them: start-up ends, shows at most the one
+// box that says why, and stores the settings whenever it could read them.
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override {
+    SetEvent(release_.get());
+    Clean();
+  }
+  void Clean() {
+    if (linked_) RemoveSymbolicLink(File());
+    linked_ = false;
+    RemoveTree(DataFolder());
+    RemoveTree(Links());
+  }
+
+  static std::string File() { return DataFolder() + "\\Pinvarro.xml"; }
+  // Where links lead: a folder apart from the data folder.
+  static std::string Links() { return DataFolder() + "-links"; }
+
+  // Another program holds the file open for reading with this sharing
+  // (letters r, w, d) until the test ends.
+  void HoldOpen(const std::string& sharing) {
+    const unique_handle held(CreateEventW(nullptr, TRUE, FALSE, L"PinvarroFileHeld"));
+    holder_ = StartProcess(L"\"" + TestProgramPath(L"file_holder.exe") + L"\" \"" + AnsiToWide(File()) + L"\" " +
+                           AnsiToWide(sharing));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held.get(), 30000)) << "the holder did not open the file";
+  }
+  // The configuration file becomes a link to this file.
+  void LinkTo(const std::string& target) {
+    ForceDirectories(DataFolder());
+    ForceDirectories(Links());
+    MakeSymbolicLink(File(), target);
+    linked_ = true;
+  }
+
+  // Starts a fresh add-in as Outlook does after its own start-up, on a
+  // thread of its own and bounded in time, answering the boxes that the case
+  // expects; the texts of those boxes. Any other box fails the test.
+  static std::vector<std::wstring> Start(int expectedBoxes) {
+    auto boxes = std::make_shared<std::vector<std::wstring>>();
+    const bool ended = RunsWithin(kCaseTimeoutMs, [boxes, expectedBoxes] {
+      standin::StandInOutlook outlook;
+      ComPtr<IClassFactory> factory;
+      ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
+      ComPtr<IDTExtensibility2> addin;
+      ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin.put_void()));
+      UiDriver driver;
+      for (int i = 0; i < expectedBoxes; ++i) {
+        driver.Expect([boxes](HWND box) {
+          std::wstring text;
+          for (const std::wstring& part : StaticTexts(box)) text += part;
+          boxes->push_back(text);
+          ClickButton(box, L"OK");
+        });
+      }
+      EXPECT_EQ(S_OK, addin->OnConnection(outlook.Application().get(), ext_cm_AfterStartup, nullptr, nullptr));
+      EXPECT_EQ(S_OK, addin->OnDisconnection(ext_dm_UserClosed, nullptr));
+      EXPECT_EQ(0, driver.UnexpectedCount()) << "a box that should not be";
+    });
+    EXPECT_TRUE(ended) << "start-up did not end";
+    return *boxes;
+  }
+
+  unique_handle release_{CreateEventW(nullptr, TRUE, FALSE, L"PinvarroFileRelease")};
+  unique_handle holder_;
+  bool linked_ = false;
+};
+
+TEST_F(StartUp, EndsAndStoresTheSettingsWhateverShapeTheFileIsIn) {
+  const std::string startValue = WrittenLayout("Cap", "Cat", "1");
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string written;  // the file's (or its target's) path
+  };
+  std::vector<Case> cases;
+  for (const char* number : {"10", "12", "-12", "99", "1.5", "1e10", "007", "+1"}) {
+    cases.push_back({number, [&, number] {
+                       ForceDirectories(DataFolder());
+                       WriteFileBytes(File(), WrittenLayout("Cap", "Cat", number));
+                     },
+                     File()});
+  }
+  for (const char* sharing : {"rw", "rwd"}) {
+    cases.push_back({sharing, [&, sharing] {
+                       ForceDirectories(DataFolder());
+                       WriteFileBytes(File(), startValue);
+                       HoldOpen(sharing);
+                     },
+                     File()});
+  }
+  const std::string hardTarget = Links() + "\\hard.xml";
+  cases.push_back({"hard link", [&] {
+                     ForceDirectories(DataFolder());
+                     ForceDirectories(Links());
+                     WriteFileBytes(hardTarget, startValue);
+                     ASSERT_TRUE(CreateHardLinkA(File().c_str(), hardTarget.c_str(), nullptr));
+                   },
+                   hardTarget});
+  const std::string linkTarget = Links() + "\\Pinvarro.xml";
+  cases.push_back({"symbolic link", [&] {
+                     LinkTo(linkTarget);
+                     WriteFileBytes(linkTarget, startValue);
+                   },
+                   linkTarget});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clean();
+    c.prepare();
+    ButtonCaption.clear();
+    UseCategoryDefault = false;
+    Start(0);
+    EXPECT_EQ("Cap", ButtonCaption);
+    EXPECT_TRUE(UseCategoryDefault);
+    if (holder_) {
+      SetEvent(release_.get());
+      EXPECT_EQ(0u, WaitExitCode(holder_, 30000));
+      ResetEvent(release_.get());
+      holder_.reset();
+    }
+    const std::string stored = ReadFileBytes(c.written);
+    EXPECT_NE(std::string::npos, stored.find("<categdef>-1</categdef>")) << "the settings were not stored:\n" << stored;
+    EXPECT_EQ(stored, ReadFileBytes(File())) << "the link no longer leads to the file";
+  }
+}
+
+TEST_F(StartUp, AFileThatCannotBeWrittenStillSaysSo) {
+  ForceDirectories(DataFolder());
+  const std::string old = WrittenLayout("Cap", "Cat", "1");
+  WriteFileBytes(File(), old);
+  HoldOpen("r");
+  const std::vector<std::wstring> boxes = Start(1);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::wstring::npos, boxes[0].find(L"Cannot create file")) << WideToUtf8(boxes[0]);
+  SetEvent(release_.get());
+  EXPECT_EQ(0u, WaitExitCode(holder_, 30000));
+  EXPECT_EQ(old, ReadFileBytes(File()));
+}
+
+TEST_F(StartUp, ALinkToAMissingFileGivesTheDefaults) {
+  LinkTo(Links() + "\\missing.xml");
+  ButtonCaption = "kept";
+  DefaultCategory = "startcat";
+  UseCategoryDefault = false;
+  Start(0);
+  EXPECT_EQ("kept", ButtonCaption);
+  EXPECT_EQ("[Pinvarro]", DefaultCategory);
+  EXPECT_TRUE(UseCategoryDefault);
+}
+
+TEST_F(StartUp, AHugeDamagedValueGivesOneBoxOfBoundedLength) {
+  ForceDirectories(DataFolder());
+  const std::string damaged = WrittenLayout("Cap", "Cat", std::string(1 << 20, 'x'));
+  WriteFileBytes(File(), damaged);
+  const std::vector<std::wstring> boxes = Start(1);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_LT(boxes[0].size(), 1000u);
+  EXPECT_NE(std::wstring::npos, boxes[0].find(L"\u2026' is not a valid boolean value")) << WideToUtf8(boxes[0]);
+  EXPECT_EQ(damaged, ReadFileBytes(File())) << "no write-back after a failed read";
 }
 
 TEST(ProductText, FormatsWithTheProductsName) {

@@ -171,12 +171,18 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       {L"On Twitter", kPromoteOnTwitterPage},
       {L"On LinkedIn", kPromoteOnLinkedInPage},
   };
-  // Commands of later parts of the add-in: until they exist, each says so.
-  const std::map<std::wstring, std::wstring> pending = {
-      {L"Add/Edit Note", failure + L"The command \"Add/Edit Note\" is not available yet."},
-      {L"Delete Note", failure + L"The command \"Delete Note\" is not available yet."},
-      {L"Options", failure + L"The command \"Options\" is not available yet."},
-      {L"About", failure + L"The command \"About\" is not available yet."},
+  // The box each command shows with nothing selected, and the button that
+  // closes it. Commands of later parts of the add-in: until they exist, each
+  // says so.
+  struct Box {
+    std::wstring text;
+    const wchar_t* button;
+  };
+  const std::map<std::wstring, Box> boxes = {
+      {L"Add/Edit Note", {failure + L"The command \"Add/Edit Note\" is not available yet.", L"OK"}},
+      {L"Delete Note", {L"Select a single e-mail message.", L"Cancel"}},
+      {L"Options", {failure + L"The command \"Options\" is not available yet.", L"OK"}},
+      {L"About", {failure + L"The command \"About\" is not available yet.", L"OK"}},
   };
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   BrowserRecorder browser;
@@ -190,18 +196,18 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       SCOPED_TRACE(WideToUtf8(label));
       ++clicked;
       std::vector<std::wstring> texts;
-      if (pending.contains(label)) {
+      if (boxes.contains(label)) {
         driver.Expect([&](HWND box) {
           texts = StaticTexts(box);
-          ClickButton(box, L"OK");
+          ClickButton(box, boxes.at(label).button);
         });
       } else {
         ASSERT_TRUE(pages.contains(label));
         opened.push_back(WideToUtf8(pages.at(label)));
       }
       EXPECT_EQ(S_OK, InvokeRibbonCallback(addin_.get(), L"OnAction", element.Attribute(L"id")));
-      if (pending.contains(label)) {
-        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), pending.at(label)));
+      if (boxes.contains(label)) {
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), boxes.at(label).text));
       }
     }
   }

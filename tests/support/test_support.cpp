@@ -50,6 +50,55 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   ASSERT_EQ(bytes.size(), written);
 }
 
+namespace {
+using UnixFileName = char*(CDECL*)(const wchar_t*);
+// Wine's own export; null on Windows.
+UnixFileName WineUnixFileName() {
+  return reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+}
+
+std::wstring UnixPath(UnixFileName unixFileName, const std::string& path) {
+  char* name = unixFileName(AnsiToWide(path).c_str());
+  const std::string result = name ? name : "";
+  HeapFree(GetProcessHeap(), 0, name);
+  return AnsiToWide(result);
+}
+
+// Wine starts Unix programs too, but does not wait for them: the command
+// leaves a mark when it is done.
+void RunUnix(UnixFileName unixFileName, const std::wstring& command) {
+  char name[MAX_PATH] = {};
+  GetTempFileNameA(".", "unx", 0, name);
+  DeleteFileA(name);
+  const unique_handle shell(StartProcess(L"Z:\\bin\\sh -c \"" + command + L" ; touch '" +
+                                         UnixPath(unixFileName, name) + L"'\""));
+  for (int waited = 0; GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES; waited += 10) {
+    ASSERT_LT(waited, 30000) << "the Unix command did not end: " << WideToUtf8(command);
+    Sleep(10);
+  }
+  DeleteFileA(name);
+}
+}  // namespace
+
+void MakeSymbolicLink(const std::string& link, const std::string& target) {
+  if (const UnixFileName unixFileName = WineUnixFileName()) {
+    RunUnix(unixFileName,
+            L"ln -sfn '" + UnixPath(unixFileName, target) + L"' '" + UnixPath(unixFileName, link) + L"'");
+    return;
+  }
+  ASSERT_TRUE(CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+      << "cannot link " << link << ", error " << GetLastError();
+}
+
+void RemoveSymbolicLink(const std::string& link) {
+  if (const UnixFileName unixFileName = WineUnixFileName()) {
+    RunUnix(unixFileName, L"rm -f '" + UnixPath(unixFileName, link) + L"'");
+    return;
+  }
+  DeleteFileA(link.c_str());
+}
+
 std::wstring DllPath() { return FromUnixPath("PINVARRO_DLL"); }
 
 std::wstring TestProgramPath(const std::wstring& name) { return FromUnixPath("PINVARRO_TEST_BIN") + L"\\" + name; }

@@ -10,6 +10,13 @@ std::string DataFolder();
 // Deletes a folder and everything below it; a missing folder is fine.
 void RemoveTree(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Makes a symbolic link to the target, which need not exist. Wine cannot
+// make one itself: there the link is made on the Unix side, where Wine
+// follows it as Windows follows its own.
+void MakeSymbolicLink(const std::string& link, const std::string& target);
+// Removes the link itself, never its target (Wine's DeleteFile removes the
+// target instead).
+void RemoveSymbolicLink(const std::string& link);
 
 // The built Pinvarro.dll, and a program built beside the tests.
 std::wstring DllPath();

@@ -1,13 +1,16 @@
 #include "tests/support/ui_driver.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <commctrl.h>
-#include <gtest/gtest.h>
 
 #include "platform/text.h"
 
 namespace {
+void PrintFailure(const std::string& message) { std::fprintf(stderr, "ui driver: %s\n", message.c_str()); }
+UiFailureReporter g_report = PrintFailure;
+
 // One driver per thread: the hook and timer callbacks find it here.
 thread_local UiDriver* t_driver = nullptr;
 thread_local std::vector<std::pair<UINT_PTR, HWND>> t_pending;
@@ -40,10 +43,12 @@ bool IsButton(HWND window) {
 }
 }  // namespace
 
+void SetUiFailureReporter(UiFailureReporter report) { g_report = report ? report : PrintFailure; }
+
 UiDriver::UiDriver() {
   t_driver = this;
   hook_ = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
-  EXPECT_NE(nullptr, hook_) << "SetWindowsHookEx failed: " << GetLastError();
+  if (!hook_) g_report("SetWindowsHookEx failed: " + std::to_string(GetLastError()));
 }
 
 UiDriver::~UiDriver() {
@@ -51,7 +56,7 @@ UiDriver::~UiDriver() {
   for (const auto& [id, window] : t_pending) KillTimer(nullptr, id);
   t_pending.clear();
   t_driver = nullptr;
-  EXPECT_TRUE(handlers_.empty()) << handlers_.size() << " expected window(s) never appeared";
+  if (!handlers_.empty()) g_report(std::to_string(handlers_.size()) + " expected window(s) never appeared");
 }
 
 void UiDriver::Expect(Handler handler) { handlers_.push_back(std::move(handler)); }
@@ -91,7 +96,7 @@ void UiDriver::Dispatch(HWND window) {
   seen_.push_back(WindowText(window));
   if (handlers_.empty()) {
     ++unexpected_;
-    ADD_FAILURE() << "unexpected window \"" << WideToUtf8(WindowText(window)) << "\"";
+    g_report("unexpected window \"" + WideToUtf8(WindowText(window)) + "\"");
     PostMessageW(window, WM_CLOSE, 0, 0);
     return;
   }
@@ -135,7 +140,7 @@ void ClickButton(HWND dialog, const std::wstring& caption) {
       return;
     }
   }
-  ADD_FAILURE() << "no button \"" << WideToUtf8(caption) << "\" in \"" << WideToUtf8(WindowText(dialog)) << "\"";
+  g_report("no button \"" + WideToUtf8(caption) + "\" in \"" + WideToUtf8(WindowText(dialog)) + "\"");
 }
 
 void TypeText(HWND control, const std::wstring& text) {

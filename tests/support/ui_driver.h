@@ -12,6 +12,12 @@
 
 #include <windows.h>
 
+// What the driver does with what went wrong (an expected window that never
+// appeared, an unexpected one, a missing button): tests make it a test
+// failure, the demo prints it. Unset, it is printed on standard error.
+using UiFailureReporter = void (*)(const std::string& message);
+void SetUiFailureReporter(UiFailureReporter report);
+
 class UiDriver {
  public:
   using Handler = std::function<void(HWND window)>;
