@@ -4,6 +4,7 @@
 // default, Outlook version detection, configuration read and write-back)
 // and the commands behind the ribbon's controls.
 #include "platform/addin_module.h"
+#include "platform/xml.h"
 
 // The Outlook version detection has run to its end in this process.
 extern bool OutlookVersionChecked;
@@ -47,4 +48,8 @@ class TAddInModule : public TadxCOMAddInModule {
   void KVZRibbonPromoteLinkedIn(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
   void adxRibbonTab1Controls0Controls0Controls0Controls3Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
   void adxRibbonTab1Controls0Controls0Controls0Controls4Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
+
+ private:
+  // The configuration file's documents; start-up reads one and writes one.
+  TXmlDocumentFactory FXmlDocuments;
 };

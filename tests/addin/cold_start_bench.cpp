@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <msxml2.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -26,6 +25,7 @@
 #include "platform/handle.h"
 #include "platform/office.h"
 #include "platform/text.h"
+#include "platform/xml.h"
 #include "tests/addin/empty_addin.h"
 #include "tests/support/test_support.h"
 
@@ -40,9 +40,6 @@ using Clock = std::chrono::steady_clock;
 double Millis(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// {88D96A05-F192-11D4-A65F-0040963251E5}, which mingw's headers lack.
-constexpr CLSID kDomDocument60 = {0x88d96a05, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
 
 // The configuration file's work done directly, as little as it takes.
 bool ConfigFileWork() {
