@@ -3,7 +3,10 @@
 // Outlook's mail tab and message-reading tab, the start-up step (caption
 // default, Outlook version detection, configuration read and write-back)
 // and the commands behind the ribbon's controls.
+#include <memory>
+
 #include "platform/addin_module.h"
+#include "platform/text.h"
 #include "platform/xml.h"
 
 // The Outlook version detection has run to its end in this process.
@@ -11,6 +14,9 @@ extern bool OutlookVersionChecked;
 // The detected Outlook is Outlook 2003: the server path registered for
 // Outlook.Application holds "Office11".
 extern bool IsOutlook2003;
+// Add/Edit Note has made its one attempt in this process to register the
+// default category with Outlook, whatever came of it.
+extern bool CategoriesRegistered;
 
 class TAddInModule : public TadxCOMAddInModule {
  public:
@@ -50,6 +56,8 @@ class TAddInModule : public TadxCOMAddInModule {
   void adxRibbonTab1Controls0Controls0Controls0Controls4Click(TadxRibbonControl* Sender, IRibbonControl* RibbonControl);
 
  private:
+  // The editor's lines while Add/Edit Note runs; no list between commands.
+  std::unique_ptr<TStringList> NoteContentStrings;
   // The configuration file's documents; start-up reads one and writes one.
   TXmlDocumentFactory FXmlDocuments;
 };

@@ -9,8 +9,6 @@ namespace {
 }
 }  // namespace
 
-void TAddInModule::AddNoteToItem() { RaiseNotAvailable(L"Add/Edit Note"); }
-
 void TAddInModule::Configure() {
   if (ButtonCaption.empty()) ButtonCaption = "Pinvarro";
   RaiseNotAvailable(L"Options");

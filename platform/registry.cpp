@@ -66,3 +66,29 @@ void WriteRegDword(HKEY key, const std::wstring& name, DWORD value) {
       RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   if (error != ERROR_SUCCESS) Raise(L"Cannot write registry value", name, error);
 }
+
+std::optional<TRegValueInfo> QueryRegValueInfo(HKEY key, const std::wstring& name) {
+  TRegValueInfo info;
+  if (RegQueryValueExW(key, name.c_str(), nullptr, &info.type, nullptr, &info.size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return info;
+}
+
+std::string ReadRegBytes(HKEY key, const std::wstring& name, DWORD size) {
+  // One byte more than asked for tells a value that grew since its size was
+  // queried from one of exactly that size.
+  std::string bytes(static_cast<size_t>(size) + 1, '\0');
+  DWORD read = size + 1;
+  const LONG error =
+      RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(bytes.data()), &read);
+  if (error != ERROR_SUCCESS) Raise(L"Cannot read registry value", name, error);
+  if (read != size) Raise(L"Cannot read registry value", name, ERROR_INVALID_DATA);
+  bytes.resize(size);
+  return bytes;
+}
+
+void WriteRegBinary(HKEY key, const std::wstring& name, std::string_view bytes) {
+  const LONG error = RegSetValueExW(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()),
+                                    static_cast<DWORD>(bytes.size()));
+  if (error != ERROR_SUCCESS) Raise(L"Cannot write registry value", name, error);
+}

@@ -4,6 +4,7 @@
 // failure raises ERegistryError.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
@@ -35,3 +36,17 @@ bool DeleteRegTree(HKEY root, const std::wstring& path);
 std::optional<std::wstring> ReadRegString(HKEY key, const std::wstring& name);
 void WriteRegString(HKEY key, const std::wstring& name, const std::wstring& value);
 void WriteRegDword(HKEY key, const std::wstring& name, DWORD value);
+
+// A value's registry type and size in bytes, without its data.
+struct TRegValueInfo {
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+};
+// Empty when the query fails for any reason, a missing value included: the
+// callers treat an unreadable value as an absent one.
+std::optional<TRegValueInfo> QueryRegValueInfo(HKEY key, const std::wstring& name);
+// Exactly `size` bytes of a value of any type. Raises when the value cannot
+// be read or no longer has that size.
+std::string ReadRegBytes(HKEY key, const std::wstring& name, DWORD size);
+// Writes the bytes as a REG_BINARY value (empty bytes give an empty value).
+void WriteRegBinary(HKEY key, const std::wstring& name, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "addin/notes/MailCategories.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/text.h"
@@ -11,6 +12,7 @@ std::wstring_view TrimBlanks(std::wstring_view name) {
   return name.substr(first, name.find_last_not_of(L" \t") - first + 1);
 }
 
+// Blank names (",," or a text of blanks) included.
 std::vector<std::wstring_view> SplitNames(std::wstring_view categories) {
   std::vector<std::wstring_view> names;
   for (size_t start = 0;;) {
@@ -20,28 +22,36 @@ std::vector<std::wstring_view> SplitNames(std::wstring_view categories) {
     start = comma + 1;
   }
 }
+
+bool HasName(std::wstring_view categories, std::wstring_view name) {
+  const std::wstring wanted = UpperCase(name);
+  const std::vector<std::wstring_view> names = SplitNames(categories);
+  return std::any_of(names.begin(), names.end(), [&](std::wstring_view on) { return UpperCase(on) == wanted; });
+}
 }  // namespace
 
-bool HasCategory(std::wstring_view categories, std::wstring_view category) {
-  const std::wstring wanted = UpperCase(TrimBlanks(category));
-  if (wanted.empty()) return false;
-  for (std::wstring_view name : SplitNames(categories))
-    if (UpperCase(name) == wanted) return true;
-  return false;
-}
-
 std::wstring WithCategory(std::wstring_view categories, std::wstring_view category) {
-  if (TrimBlanks(category).empty() || HasCategory(categories, category)) return std::wstring(categories);
-  if (categories.empty()) return std::wstring(category);
-  return std::wstring(categories) + L", " + std::wstring(category);
+  std::wstring result(categories);
+  for (std::wstring_view name : SplitNames(category)) {
+    if (name.empty() || HasName(result, name)) continue;
+    if (!result.empty()) result += L", ";
+    result += name;
+  }
+  return result;
 }
 
 std::wstring WithoutCategory(std::wstring_view categories, std::wstring_view category) {
-  if (!HasCategory(categories, category)) return std::wstring(categories);
-  const std::wstring unwanted = UpperCase(TrimBlanks(category));
+  std::vector<std::wstring> unwanted;
+  for (std::wstring_view name : SplitNames(category))
+    if (!name.empty()) unwanted.push_back(UpperCase(name));
+  const auto isUnwanted = [&](std::wstring_view name) {
+    return std::find(unwanted.begin(), unwanted.end(), UpperCase(name)) != unwanted.end();
+  };
+  const std::vector<std::wstring_view> names = SplitNames(categories);
+  if (std::none_of(names.begin(), names.end(), isUnwanted)) return std::wstring(categories);
   std::wstring kept;
-  for (std::wstring_view name : SplitNames(categories)) {
-    if (name.empty() || UpperCase(name) == unwanted) continue;
+  for (std::wstring_view name : names) {
+    if (name.empty() || isUnwanted(name)) continue;
     if (!kept.empty()) kept += L", ";
     kept += name;
   }

@@ -4,18 +4,20 @@
 // default category on a mail and take it off again; both go by whole names,
 // so that a category "Work" neither hides behind nor eats into "Homework".
 // Names compare without regard to case, by the user's locale.
+//
+// The default category may itself hold several names ("Work, Home", as
+// Outlook's category picker in the options leaves it): each counts on its
+// own, so that a note adds only the names a mail lacks and deleting the
+// note takes every one of them off again.
 #include <string>
 #include <string_view>
 
-// True when one of the names equals the category; an empty category is on
-// no mail.
-bool HasCategory(std::wstring_view categories, std::wstring_view category);
-
-// The text with the category appended after ", " (alone when the text is
-// empty); unchanged when the mail has it already or the category is empty.
+// The text with every name of the category that it lacks appended, each
+// after ", " (the first alone when the text is empty); unchanged when it has
+// them all or the category names nothing.
 std::wstring WithCategory(std::wstring_view categories, std::wstring_view category);
 
-// The text without any name that equals the category. The other names keep
-// their characters and order and are joined by ", "; when no name equals the
-// category (or it is empty) the text comes back exactly as it was.
+// The text without any name that equals a name of the category. The other
+// names keep their characters and order and are joined by ", "; when no
+// name goes, the text comes back exactly as it was.
 std::wstring WithoutCategory(std::wstring_view categories, std::wstring_view category);

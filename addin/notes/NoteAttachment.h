@@ -4,6 +4,7 @@
 // from the note's first line.
 #include <string>
 
+#include "addin/notes/TempFile.h"
 #include "platform/com.h"
 #include "platform/text.h"
 
@@ -24,13 +25,18 @@ std::wstring BuildNoteText(const TStringList& lines);
 bool IsNoteAttachment(IDispatch* attachment);
 
 struct TNoteRead {
+  // Declared first, so that it goes last: Outlook may hold the file while
+  // the item reopened from it lives.
+  TTempFile File;
   ComPtr<IDispatch> NoteItem;  // reopened from the attachment
   std::wstring Text;           // empty when the item is no note of ours
 };
 
 // Saves the attachment into the data folder, reopens it as an item, deletes
 // the file and reads the note's text. An item without the note category or
-// without text gives an empty text and gets its body emptied.
+// without text gives an empty text and gets its body emptied. The file is
+// deleted on every way out; should Outlook still hold it, File tries again
+// when the caller lets go of the result.
 TNoteRead ReadNoteAttachment(IDispatch* application, IDispatch* attachment);
 
 // The name under which an attachment is saved in the data folder: the

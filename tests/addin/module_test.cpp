@@ -179,7 +179,7 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
     const wchar_t* button;
   };
   const std::map<std::wstring, Box> boxes = {
-      {L"Add/Edit Note", {failure + L"The command \"Add/Edit Note\" is not available yet.", L"OK"}},
+      {L"Add/Edit Note", {L"Select a single e-mail message to add a Note.", L"Cancel"}},
       {L"Delete Note", {L"Select a single e-mail message.", L"Cancel"}},
       {L"Options", {failure + L"The command \"Options\" is not available yet.", L"OK"}},
       {L"About", {failure + L"The command \"About\" is not available yet.", L"OK"}},

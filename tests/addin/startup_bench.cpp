@@ -2,8 +2,6 @@
 // OnStartupComplete (the configuration read and written back), against the
 // floor of the same file work done directly (read the file, write its bytes
 // to a new file beside it, flush, rename it over the old one).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,23 +11,12 @@
 #include "addin/OLPinvarro.h"
 #include "platform/files.h"
 #include "tests/outlook/standin_fixture.h"
+#include "tests/support/bench_timing.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 constexpr int kRuns = 300;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-template <class F>
-double Millis(F&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void DirectReadAndWrite(const std::string& file, const std::string& copy) {
   const std::string bytes = ReadFileBytes(file);

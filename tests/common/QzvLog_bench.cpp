@@ -1,6 +1,5 @@
 // Cost of one WriteLogFile call (folder lookup, mutex, open, append, close,
 // size check) against the floor: open for append, write the line, close.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "common/QzvLog.h"
 #include "platform/files.h"
+#include "tests/support/bench_timing.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -24,11 +24,6 @@ double MicrosPerCall(F&& call) {
   for (int i = 0; i < kCalls; ++i) call();
   const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
   return elapsed.count() / kCalls;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

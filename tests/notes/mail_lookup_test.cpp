@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "tests/notes/seen_box.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/ui_driver.h"
 
@@ -95,16 +96,12 @@ TEST(LookupMessages, EachCommandShowsItsOwnTextWithCancelAlone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.text));
     UiDriver driver;
-    std::vector<std::wstring> texts, buttons;
-    driver.Expect([&](HWND box) {
-      texts = StaticTexts(box);
-      buttons = ButtonCaptions(box);
-      ClickButton(box, L"Cancel");
-    });
+    SeenBox box;
+    driver.Expect(ReadAndCancel(box));
     ShowLookupFailure(c.failure, c.command);
     EXPECT_EQ(std::vector<std::wstring>{c.title}, driver.Seen());
-    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), c.text));
-    EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, buttons);
+    EXPECT_TRUE(box.Says(c.text));
+    EXPECT_EQ(std::vector<std::wstring>{L"Cancel"}, box.buttons);
   }
 }
 

@@ -13,6 +13,17 @@ using standin::NewMail;
 
 namespace {
 
+int FilesInDataFolder() {
+  int count = 0;
+  WIN32_FIND_DATAA entry;
+  const HANDLE find = FindFirstFileA((DataFolder() + "\\*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do count += !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return count;
+}
+
 class NoteAttachmentTest : public StandInTest {
  protected:
   void SetUp() override {
@@ -120,6 +131,7 @@ TEST_F(NoteAttachmentTest, EveryFailingOutlookCallReachesTheCallerAndLeaksNothin
       outlook_.ClearFaults();
     }
     EXPECT_EQ(before, outlook_.OutsideReferences()) << WideToUtf8(outlook_.LiveObjectSummary());
+    EXPECT_FALSE(FileExists(DataFolder() + "\\Call Anna  -  kvz.msg")) << "the saved file goes on every way out";
   }
 }
 
@@ -131,7 +143,7 @@ TEST_F(NoteAttachmentTest, HostileFileNamesNeverWriteOutsideTheDataFolderNorOver
   const wchar_t* const names[] = {
       L"..\\escaped -  kvz.msg", L"../escaped -  kvz.msg", L"Z:\\tmp\\escaped -  kvz.msg", L"Pinvarro.xml",
       L"PINVARROLOGFILE.TXT",    L"NUL",                   L"..",
-      L"x -  kvz.msg\\..\\..\\escaped -  kvz.msg",
+      L"x -  kvz.msg\\..\\..\\escaped -  kvz.msg", L"CON .msg", L"COM1 .txt", L"LPT\u00B9.msg",
   };
   for (const wchar_t* name : names) {
     SCOPED_TRACE(WideToUtf8(name));
@@ -143,6 +155,7 @@ TEST_F(NoteAttachmentTest, HostileFileNamesNeverWriteOutsideTheDataFolderNorOver
     EXPECT_FALSE(FileExists("Z:\\tmp\\escaped -  kvz.msg"));
     EXPECT_EQ("settings", ReadFileBytes(DataFolder() + "\\Pinvarro.xml"));
     EXPECT_EQ("log\r\n", ReadFileBytes(DataFolder() + "\\PinvarroLogFile.txt"));
+    EXPECT_EQ(2, FilesInDataFolder()) << "nothing but the two files of ours is left";
   }
 }
 

@@ -23,7 +23,10 @@ TEST(NoteText, MarkerGoesOnTheFirstLineOnceAndEveryLineEndsInCrLf) {
 }
 
 TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
-  const struct { const wchar_t* reported; const wchar_t* saved; } cases[] = {
+  const struct {
+    std::wstring reported;
+    std::wstring saved;
+  } cases[] = {
       {L"Call Anna  -  kvz.msg", L"Call Anna  -  kvz.msg"},
       {L"..\\..\\evil.msg", L"evil.msg"},
       {L"../../evil.msg", L"evil.msg"},
@@ -37,6 +40,26 @@ TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
       {L"CON", L"note_CON"},
       {L"com1.msg", L"note_com1.msg"},
       {L"COM10.msg", L"COM10.msg"},
+      {L"CON .msg", L"note_CON .msg"},
+      {L"NUL  .x-  kvz.msg", L"note_NUL  .x-  kvz.msg"},
+      {L"COM1 .txt", L"note_COM1 .txt"},
+      {L"lpt9 . .msg", L"note_lpt9 . .msg"},
+      {L" aux.msg", L"note_ aux.msg"},
+      {L"nul.tar.gz", L"note_nul.tar.gz"},
+      {L"CON\t.msg", L"note_CON.msg"},
+      {L"COM\u00B9.msg", L"note_COM\u00B9.msg"},
+      {L"com\u00B2", L"note_com\u00B2"},
+      {L"COM\u00B3 .msg", L"note_COM\u00B3 .msg"},
+      {L"LPT\u00B9.msg", L"note_LPT\u00B9.msg"},
+      {L"lpt\u00B2.msg", L"note_lpt\u00B2.msg"},
+      {L"LPT\u00B3", L"note_LPT\u00B3"},
+      {L"COM\u2074.msg", L"COM\u2074.msg"},
+      {L"COM0.msg", L"note_COM0.msg"},
+      {L"conin$.msg", L"note_conin$.msg"},
+      {L"CONOUT$ .msg", L"note_CONOUT$ .msg"},
+      {L"CLOCK$", L"note_CLOCK$"},
+      {L"CONSOLE.msg", L"CONSOLE.msg"},
+      {L"CON-notes.msg", L"CON-notes.msg"},
       {L"pinvarro.XML", L"note_pinvarro.XML"},
       {L"PinvarroLogFile.txt", L"note_PinvarroLogFile.txt"},
       {L"PinvarroLogFile.txt_Old.txt", L"note_PinvarroLogFile.txt_Old.txt"},
@@ -45,9 +68,19 @@ TEST(NoteText, SavedAttachmentNamesStayPlainNamesInTheDataFolder) {
       {L"x -  kvz.msg\\PINVAR~2.TXT", L"PINVAR_2.TXT"},
       {L"x -  kvz.msg:PINVAR~1.TXT", L"PINVAR_1.TXT"},
       {L"\u65e5\u672c -  kvz.msg", L"\u65e5\u672c -  kvz.msg"},
+      {std::wstring(300, L'x') + L"  -  kvz.msg", std::wstring(96, L'x') + L".msg"},
+      {std::wstring(300, L'y'), std::wstring(100, L'y')},
+      {L"\xd83d half.msg", L"_ half.msg"},
+      {L"low \xdc4c.msg", L"low _.msg"},
+      {L"swapped \xdc4c\xd83d.msg", L"swapped __.msg"},
+      {L"pair \xd83d\xdccc.msg", L"pair \xd83d\xdccc.msg"},
+      {std::wstring(95, L'z') + L"\U0001F4CC\U0001F4CC" + std::wstring(200, L'z') + L".msg",
+       std::wstring(95, L'z') + L".msg"},
+      {L"CON" + std::wstring(200, L' ') + L".msg", L"note_CON" + std::wstring(93, L' ') + L".msg"},
+      {std::wstring(300, L'w') + L"." + std::wstring(20, L'e'), std::wstring(100, L'w')},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(c.reported)));
+    SCOPED_TRACE(testing::PrintToString(c.reported));
     EXPECT_EQ(c.saved, SafeAttachmentFileName(c.reported));
   }
 }
