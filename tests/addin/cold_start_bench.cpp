@@ -10,8 +10,6 @@
 // cold_start_bench addin     one round of the add-in (a child process)
 // cold_start_bench floor     one round of the floor (a child process)
 // A child prints its split in milliseconds: create, connect, start-up.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,6 +25,8 @@
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "tests/addin/empty_addin.h"
+#include "tests/outlook/standin_fixture.h"
+#include "tests/support/bench_timing.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -34,12 +34,6 @@ namespace {
 constexpr int kRounds = 40;
 constexpr DWORD kRoundTimeoutMs = 30000;
 constexpr wchar_t kAddinProgId[] = L"Pinvarro.OLPinvarro";
-
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // The configuration file's work done directly, as little as it takes.
 bool ConfigFileWork() {
@@ -60,17 +54,13 @@ bool ConfigFileWork() {
     if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) return false;
     bytes.resize(read);
   }
-  IXMLDOMDocument* document = nullptr;
+  ComPtr<IXMLDOMDocument> document;
   if (FAILED(CoCreateInstance(kDomDocument60, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
-                              reinterpret_cast<void**>(&document))))
+                              document.put_void())))
     return false;
-  const std::wstring text = Utf8ToWide(bytes);
-  BSTR source = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  const Bstr source(Utf8ToWide(bytes));
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  document->loadXML(source, &loaded);
-  SysFreeString(source);
-  document->Release();
-  if (!loaded) return false;
+  if (FAILED(document->loadXML(source.get(), &loaded)) || !loaded) return false;
 
   char temporary[MAX_PATH] = {};
   if (!GetTempFileNameA(folder.c_str(), "pvr", 0, temporary)) return false;
@@ -84,56 +74,50 @@ bool ConfigFileWork() {
   return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-// One round in this fresh process; exit code 0 with the split on standard
-// output, else the step that failed.
-int Round(bool floor) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // What Outlook's process holds before it loads its add-ins.
-  LoadLibraryW(L"shell32.dll");
-  CLSID domDocument{};
-  IUnknown* outlooksDocument = nullptr;
-  if (FAILED(CLSIDFromProgID(L"Msxml2.DOMDocument.6.0", &domDocument)) ||
-      FAILED(CoCreateInstance(domDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                              reinterpret_cast<void**>(&outlooksDocument))))
-    return 2;
-  int code = 0;
-  {
-    standin::StandInOutlook outlook;
-    const ComPtr<IDispatch> host = outlook.Application();
-    CLSID classId{};
-    if (FAILED(CLSIDFromProgID(floor ? kEmptyAddinProgId : kAddinProgId, &classId))) return 3;
-    SAFEARRAY* custom = nullptr;
-    ComPtr<IDTExtensibility2> addin;
-
-    const Clock::time_point start = Clock::now();
-    const HRESULT created = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IDTExtensibility2),
-                                             addin.put_void());
-    const Clock::time_point createdAt = Clock::now();
-    if (FAILED(created)) return 4;
-    const HRESULT connected = addin->OnConnection(host.get(), ext_cm_Startup, nullptr, &custom);
-    const Clock::time_point connectedAt = Clock::now();
-    const HRESULT completed = addin->OnStartupComplete(&custom);
-    const bool fileWork = !floor || ConfigFileWork();
-    const Clock::time_point completedAt = Clock::now();
-
-    if (FAILED(connected) || FAILED(completed)) code = 5;
-    if (!fileWork) code = 6;
-    std::printf("%.4f %.4f %.4f\n", Millis(start, createdAt), Millis(createdAt, connectedAt),
-                Millis(connectedAt, completedAt));
-    addin->OnBeginShutdown(&custom);
-    addin->OnDisconnection(ext_dm_HostShutdown, &custom);
-  }
-  outlooksDocument->Release();
-  CoUninitialize();
-  return code;
-}
-
 struct Split {
   double create = 0;
   double connect = 0;
   double startup = 0;
   double Total() const { return create + connect + startup; }
 };
+
+// One round in this fresh process; exit code 0 with the split on standard
+// output, else the step that failed.
+int Round(bool floor) {
+  const ComApartment apartment;
+  // What Outlook's process holds before it loads its add-ins.
+  LoadLibraryW(L"shell32.dll");
+  CLSID domDocument{};
+  ComPtr<IUnknown> outlooksDocument;
+  if (FAILED(CLSIDFromProgID(L"Msxml2.DOMDocument.6.0", &domDocument)) ||
+      FAILED(CoCreateInstance(domDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, outlooksDocument.put_void())))
+    return 2;
+  const standin::StandInOutlook outlook;
+  const ComPtr<IDispatch> host = outlook.Application();
+  CLSID classId{};
+  if (FAILED(CLSIDFromProgID(floor ? kEmptyAddinProgId : kAddinProgId, &classId))) return 3;
+  SAFEARRAY* custom = nullptr;
+  ComPtr<IDTExtensibility2> addin;
+  HRESULT created = E_FAIL, connected = E_FAIL, completed = E_FAIL;
+  bool fileWork = false;
+
+  Split split;
+  split.create = Millis([&] {
+    created = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IDTExtensibility2), addin.put_void());
+  });
+  if (FAILED(created)) return 4;
+  split.connect = Millis([&] { connected = addin->OnConnection(host.get(), ext_cm_Startup, nullptr, &custom); });
+  split.startup = Millis([&] {
+    completed = addin->OnStartupComplete(&custom);
+    fileWork = !floor || ConfigFileWork();
+  });
+
+  std::printf("%.4f %.4f %.4f\n", split.create, split.connect, split.startup);
+  addin->OnBeginShutdown(&custom);
+  addin->OnDisconnection(ext_dm_HostShutdown, &custom);
+  if (FAILED(connected) || FAILED(completed)) return 5;
+  return fileWork ? 0 : 6;
+}
 
 // Runs one round in a child process and reads its split; nothing when it
 // failed or did not end in time.
@@ -177,11 +161,6 @@ std::optional<Split> RunRound(const char* kind) {
 bool Register(const std::wstring& dll, bool add) {
   return WaitExitCode(StartProcess(L"regsvr32.exe /s " + std::wstring(add ? L"" : L"/u ") + L"\"" + dll + L"\"")) ==
          0;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 Split Medians(const std::vector<Split>& splits) {
