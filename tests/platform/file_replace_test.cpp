@@ -2,6 +2,7 @@
 // renamed over it, a file with a second name where it is, a read-only file
 // not at all.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -21,20 +22,6 @@ ULONGLONG FileId(const std::string& path) {
   BY_HANDLE_FILE_INFORMATION information{};
   EXPECT_TRUE(file && GetFileInformationByHandle(file.get(), &information)) << path;
   return static_cast<ULONGLONG>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
-}
-
-// Every name in the folder but "." and "..".
-int Entries(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  int count = 0;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") ++count;
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return count;
 }
 
 class FileReplace : public ::testing::Test {
@@ -57,7 +44,7 @@ TEST_F(FileReplace, AnOrdinaryFileMakesWayForANewOne) {
   ReplaceFileContents(File(), "new content");
   EXPECT_EQ("new content", ReadFileBytes(File()));
   EXPECT_NE(before, FileId(File())) << "written in place";
-  EXPECT_EQ(1, Entries(Folder())) << "a new file stayed behind";
+  EXPECT_EQ(std::vector<std::string>{"file.xml"}, FolderNames(Folder())) << "a new file stayed behind";
 }
 
 TEST_F(FileReplace, AFileWithASecondNameIsWrittenWhereItIs) {
@@ -69,7 +56,7 @@ TEST_F(FileReplace, AFileWithASecondNameIsWrittenWhereItIs) {
   EXPECT_EQ(before, FileId(File()));
   EXPECT_EQ("new", ReadFileBytes(File()));
   EXPECT_EQ("new", ReadFileBytes(other));
-  EXPECT_EQ(2, Entries(Folder()));
+  EXPECT_EQ(2u, FolderNames(Folder()).size());
 }
 
 TEST_F(FileReplace, AReadOnlyFileStaysAsItWas) {
@@ -77,7 +64,7 @@ TEST_F(FileReplace, AReadOnlyFileStaysAsItWas) {
   ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_THROW(ReplaceFileContents(File(), "new"), EFileError);
   EXPECT_EQ("old", ReadFileBytes(File()));
-  EXPECT_EQ(1, Entries(Folder()));
+  EXPECT_EQ(std::vector<std::string>{"file.xml"}, FolderNames(Folder()));
 }
 
 }  // namespace
