@@ -7,8 +7,8 @@
 #include "addin/RibbonPictures.h"
 #include "addin/Settings.h"
 #include "addin/WebAddresses.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 
 bool OutlookVersionChecked = false;
 bool IsOutlook2003 = false;

@@ -5,9 +5,11 @@
 // and the commands behind the ribbon's controls.
 #include <memory>
 
-#include "platform/addin_module.h"
-#include "platform/text.h"
-#include "platform/xml.h"
+#include "addin/dialogs/DlgAbout.h"
+#include "addin/dialogs/DlgConfig.h"
+#include "platform/base/text.h"
+#include "platform/base/xml.h"
+#include "platform/framework/addin_module.h"
 
 // The Outlook version detection has run to its end in this process.
 extern bool OutlookVersionChecked;
@@ -27,6 +29,12 @@ class TAddInModule : public TadxCOMAddInModule {
   // (TabReadMessage); the module owns both through its base.
   TadxRibbonControl* adxRibbonTab1;
   TadxRibbonControl* adxRibbonTab2;
+
+  // The options dialog and the about box, each made on its first use and
+  // shown again on every later one. They go with the module: a module of a
+  // later connection makes its own.
+  std::unique_ptr<TfrmConfig> frmConfig;
+  std::unique_ptr<TFormAbout> FormAbout;
 
   void adxCOMAddInModuleAddInInitialize(TadxCOMAddInModule* Sender);
   void PlaceButtonBar();

@@ -6,10 +6,10 @@
 #include "addin/DataFolder.h"
 #include "addin/QdExternalDefs.h"
 #include "addin/Settings.h"
-#include "platform/convert.h"
-#include "platform/file_replace.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/base/convert.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
 
 namespace {
 // The declaration that the XML layer writes for the processing instruction

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/xml.h"
+#include "platform/base/xml.h"
 
 // The declaration that every file begins with (39 characters).
 inline constexpr std::string_view kConfigDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";

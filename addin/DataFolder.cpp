@@ -1,6 +1,6 @@
 #include "addin/DataFolder.h"
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 std::string EnsureDataFolder() {
   const std::string folder = GetLocalAppDataPath() + "\\Pinvarro";

@@ -1,7 +1,7 @@
 #include "addin/OLPinvarro.h"
 
 #include "addin/AddInModule.h"
-#include "platform/addin_factory.h"
+#include "platform/framework/addin_factory.h"
 
 HRESULT TOLPinvarro::QueryInterface(REFIID riid, void** object) {
   if (object && IsEqualIID(riid, IID_IOLPinvarro)) {

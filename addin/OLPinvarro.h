@@ -2,8 +2,8 @@
 // The COM class that Outlook creates (coclass OLPinvarro), and the server
 // that serves it.
 #include "addin/Pinvarro_TLB.h"
-#include "platform/addin_object.h"
-#include "platform/com_server.h"
+#include "platform/framework/addin_object.h"
+#include "platform/framework/com_server.h"
 
 // The framework's add-in object, answering also to IOLPinvarro, whose table
 // is IDispatch's: every call goes to the framework's implementation.

@@ -1,8 +1,8 @@
 #include "addin/QdExternalDefs.h"
 
-#include "platform/exception.h"
-#include "platform/format.h"
-#include "platform/text.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/base/text.h"
 
 const char ProductName[] = "Pinvarro";
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/exception.h"
+#include "platform/base/exception.h"
 
 class EQzvError : public Exception {
  public:

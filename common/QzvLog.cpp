@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "common/QzvGlobal.h"
-#include "platform/files.h"
-#include "platform/format.h"
+#include "platform/base/files.h"
+#include "platform/base/format.h"
 
 namespace {
 constexpr int32_t kProductLogLimit = 100000;

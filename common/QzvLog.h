@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "platform/stream.h"
-#include "platform/text.h"
+#include "platform/base/stream.h"
+#include "platform/base/text.h"
 
 class TQzvLog {
  public:

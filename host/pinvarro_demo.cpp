@@ -10,10 +10,10 @@
 
 #include "outlook/OutlookRegistration.h"
 #include "outlook/StandInOutlook.h"
-#include "platform/files.h"
-#include "platform/office.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/framework/office.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 
 namespace {
 

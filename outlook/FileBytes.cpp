@@ -1,6 +1,6 @@
 #include "outlook/FileBytes.h"
 
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 namespace standin {
 

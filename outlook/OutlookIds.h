@@ -1,7 +1,7 @@
 #pragma once
 // The class under which the stand-in's application runs; Outlook's own
 // interface IDs and enumeration numbers are in platform/outlook_ids.h.
-#include "platform/outlook_ids.h"
+#include "platform/framework/outlook_ids.h"
 
 namespace standin {
 

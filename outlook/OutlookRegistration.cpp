@@ -1,8 +1,8 @@
 #include "outlook/OutlookRegistration.h"
 
 #include "outlook/OutlookIds.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 
 namespace standin {
 

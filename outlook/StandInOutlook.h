@@ -87,7 +87,7 @@
 #include <windows.h>
 
 #include "outlook/OutlookIds.h"
-#include "platform/com.h"
+#include "platform/base/com.h"
 
 namespace standin {
 

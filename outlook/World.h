@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "outlook/StandInOutlook.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 namespace standin {
 

@@ -4,3 +4,4 @@
 // of type RT_MANIFEST: the loader leaves it alone, and the code activates it
 // around the windows it creates.
 #define IDI_NOTE 300
+#define IDB_ABOUT 301

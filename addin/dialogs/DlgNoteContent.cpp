@@ -4,7 +4,7 @@
 
 #include "addin/dialogs/DialogResources.h"
 #include "addin/dialogs/NoteTimeStamp.h"
-#include "platform/message_dialog.h"
+#include "platform/forms/message_dialog.h"
 
 namespace {
 const TControlDescription kControls[] = {

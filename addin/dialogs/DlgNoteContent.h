@@ -3,7 +3,7 @@
 // note of one e-mail message. Add/Edit Note creates one per run, appends the
 // existing notes to EditNoteMemo, lays it out, shows it and, after OK, reads
 // the memo's lines back.
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 class TAddInModule;
 

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "addin/notes/OleAccess.h"
-#include "platform/com.h"
-#include "platform/outlook_ids.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/com.h"
+#include "platform/framework/outlook_ids.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "addin/notes/MailLookup.h"
 #include "addin/notes/NoteAttachment.h"
 #include "addin/notes/OleAccess.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
-#include "platform/outlook_ids.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_dialog.h"
+#include "platform/framework/outlook_ids.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 std::wstring_view TrimBlanks(std::wstring_view name) {

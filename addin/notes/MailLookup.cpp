@@ -1,8 +1,8 @@
 #include "addin/notes/MailLookup.h"
 
 #include "addin/notes/OleAccess.h"
-#include "platform/message_dialog.h"
-#include "platform/outlook_ids.h"
+#include "platform/forms/message_dialog.h"
+#include "platform/framework/outlook_ids.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Finding the one e-mail message a note command works on: the single item
 // selected in the active main window, or else the mail shown in the active
 // message window.
-#include "platform/com.h"
+#include "platform/base/com.h"
 
 enum class TLookupFailure {
   lfNone,

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "addin/notes/TempFile.h"
-#include "platform/com.h"
-#include "platform/text.h"
+#include "platform/base/com.h"
+#include "platform/base/text.h"
 
 // Appended to the note's first line unless the line holds kNoteMarkerCore.
 extern const wchar_t* const kNoteMarker;          // "  -  [kvz]"

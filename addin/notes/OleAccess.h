@@ -3,7 +3,7 @@
 // EOleError carrying Outlook's own text for it.
 #include <initializer_list>
 
-#include "platform/com.h"
+#include "platform/base/com.h"
 
 // Property get (with optional index arguments, e.g. Item(1)).
 Variant OleGet(IDispatch* object, const wchar_t* member, std::initializer_list<Variant> args = {});

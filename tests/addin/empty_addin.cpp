@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "platform/office.h"
+#include "platform/framework/office.h"
 #include "tests/addin/empty_addin.h"
 
 namespace {

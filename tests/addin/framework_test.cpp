@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/addin_object.h"
-#include "platform/com_server.h"
-#include "platform/text.h"
-#include "platform/xml.h"
+#include "platform/framework/addin_object.h"
+#include "platform/framework/com_server.h"
+#include "platform/base/text.h"
+#include "platform/base/xml.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/ui_driver.h"

@@ -12,9 +12,9 @@
 #include "addin/OLPinvarro.h"
 #include "addin/Settings.h"
 #include "addin/WebAddresses.h"
-#include "platform/files.h"
-#include "platform/text.h"
-#include "platform/xml.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "platform/base/xml.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
@@ -164,16 +164,14 @@ TEST_F(PinvarroAddIn, EachRibbonGetsItsGroupWithEveryControlInOrder) {
 }
 
 TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
-  const std::wstring failure = L"Pinvarro error: the add-in has fired an exception.\r\n";
   const std::map<std::wstring, std::wstring> pages = {
       {L"Help", kSupportPage},
       {L"On Facebook", kPromoteOnFacebookPage},
       {L"On Twitter", kPromoteOnTwitterPage},
       {L"On LinkedIn", kPromoteOnLinkedInPage},
   };
-  // The box each command shows with nothing selected, and the button that
-  // closes it. Commands of later parts of the add-in: until they exist, each
-  // says so.
+  // The box each note command shows with nothing selected, and the button
+  // that closes it.
   struct Box {
     std::wstring text;
     const wchar_t* button;
@@ -181,8 +179,11 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
   const std::map<std::wstring, Box> boxes = {
       {L"Add/Edit Note", {L"Select a single e-mail message to add a Note.", L"Cancel"}},
       {L"Delete Note", {L"Select a single e-mail message.", L"Cancel"}},
-      {L"Options", {failure + L"The command \"Options\" is not available yet.", L"OK"}},
-      {L"About", {failure + L"The command \"About\" is not available yet.", L"OK"}},
+  };
+  // Dialogs, by title, and the button that closes each.
+  const std::map<std::wstring, std::pair<std::wstring, std::wstring>> dialogs = {
+      {L"Options", {L"Configure Options", L"Cancel"}},
+      {L"About", {L"About Pinvarro", L"OK"}},
   };
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   BrowserRecorder browser;
@@ -196,10 +197,16 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       SCOPED_TRACE(WideToUtf8(label));
       ++clicked;
       std::vector<std::wstring> texts;
+      std::wstring title;
       if (boxes.contains(label)) {
         driver.Expect([&](HWND box) {
           texts = StaticTexts(box);
           ClickButton(box, boxes.at(label).button);
+        });
+      } else if (dialogs.contains(label)) {
+        driver.Expect([&](HWND dialog) {
+          title = WindowText(dialog);
+          ClickButton(dialog, dialogs.at(label).second);
         });
       } else {
         ASSERT_TRUE(pages.contains(label));
@@ -208,6 +215,9 @@ TEST_F(PinvarroAddIn, EveryClickReachesItsCommand) {
       EXPECT_EQ(S_OK, InvokeRibbonCallback(addin_.get(), L"OnAction", element.Attribute(L"id")));
       if (boxes.contains(label)) {
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), boxes.at(label).text));
+      }
+      if (dialogs.contains(label)) {
+        EXPECT_EQ(dialogs.at(label).first, title);
       }
     }
   }
@@ -247,7 +257,7 @@ TEST_F(PinvarroAddIn, OptionsGiveAnEmptyCaptionItsDefault) {
   ASSERT_EQ(S_OK, Connect(ext_cm_AfterStartup));
   ButtonCaption.clear();
   UiDriver driver;
-  driver.Expect([](HWND box) { ClickButton(box, L"OK"); });
+  driver.Expect([](HWND dialog) { ClickButton(dialog, L"Cancel"); });
   const Element options = Elements(CustomUI(msrOutlookExplorer))[5];
   ASSERT_EQ(L"Options", options.Attribute(L"label"));
   EXPECT_EQ(S_OK, InvokeRibbonCallback(addin_.get(), L"OnAction", options.Attribute(L"id")));

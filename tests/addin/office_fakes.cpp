@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <ocidl.h>
 
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 #include "tests/support/test_support.h"
 
 namespace {

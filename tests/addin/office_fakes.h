@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/com.h"
-#include "platform/office.h"
+#include "platform/base/com.h"
+#include "platform/framework/office.h"
 
 // A ribbon control as Outlook passes it to a callback.
 class FakeRibbonControl final : public IRibbonControl {

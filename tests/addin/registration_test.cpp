@@ -8,10 +8,10 @@
 
 #include "addin/Pinvarro_TLB.h"
 #include "outlook/OutlookRegistration.h"
-#include "platform/com_server.h"
-#include "platform/office.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/framework/com_server.h"
+#include "platform/framework/office.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 

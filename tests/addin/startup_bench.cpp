@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "addin/OLPinvarro.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/bench_timing.h"
 #include "tests/support/test_support.h"

@@ -8,8 +8,8 @@
 #include "addin/OLPinvarro.h"
 #include "addin/Settings.h"
 #include "outlook/OutlookRegistration.h"
-#include "platform/files.h"
-#include "platform/registry.h"
+#include "platform/base/files.h"
+#include "platform/base/registry.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 

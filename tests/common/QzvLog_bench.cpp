@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "common/QzvLog.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "tests/support/bench_timing.h"
 #include "tests/support/test_support.h"
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/QzvGlobal.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "tests/support/test_support.h"
 
 namespace {

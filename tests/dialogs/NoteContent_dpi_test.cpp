@@ -1,61 +1,20 @@
-// The note editor on a 144-DPI screen. A program reads the screen's DPI when
-// it starts, so this program sets the prefix's DPI, runs itself again as a
-// child that does the checking, and puts the setting back however the child
-// ends: the programs after it see 96 DPI again.
+// The note editor on a 144-DPI screen, in a child process (high_dpi.h).
 #include "addin/dialogs/DlgNoteContent.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/dialogs/control_geometry.h"
-#include "tests/support/test_support.h"
+#include "tests/dialogs/high_dpi.h"
 
 namespace {
 
-constexpr wchar_t kChildVariable[] = L"PINVARRO_HIGH_DPI_CHILD";
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-
-bool IsChild() { return GetEnvironmentVariableW(kChildVariable, nullptr, 0) > 0; }
-
-class LogPixelsGuard {
- public:
-  explicit LogPixelsGuard(DWORD dpi) {
-    DWORD size = sizeof(saved_);
-    hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &saved_, &size) ==
-                ERROR_SUCCESS;
-    Write(dpi);
-  }
-  ~LogPixelsGuard() {
-    if (hadValue_) {
-      Write(saved_);
-    } else {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
-    }
-  }
-  LogPixelsGuard(const LogPixelsGuard&) = delete;
-  LogPixelsGuard& operator=(const LogPixelsGuard&) = delete;
-
- private:
-  static void Write(DWORD dpi) {
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)));
-  }
-  bool hadValue_ = false;
-  DWORD saved_ = 0;
-};
-
 TEST(NoteEditorHighDpi, RunsTheChecksAt144Dpi) {
-  if (IsChild()) GTEST_SKIP() << "this is the child";
-  LogPixelsGuard dpi(144);
-  SetEnvironmentVariableW(kChildVariable, L"1");
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const DWORD code = WaitExitCode(StartProcess(L"\"" + std::wstring(self) + L"\" --gtest_filter=NoteEditorAt144Dpi.*"));
-  SetEnvironmentVariableW(kChildVariable, nullptr);
-  EXPECT_EQ(0u, code) << "the checks at 144 DPI failed (their output is above)";
+  if (high_dpi::IsChild()) GTEST_SKIP() << "this is the child";
+  EXPECT_EQ(0u, high_dpi::RunChildAt144Dpi(L"NoteEditorAt144Dpi.*")) << "the checks at 144 DPI failed (their output is above)";
 }
 
 TEST(NoteEditorAt144Dpi, TheDesignScalesByOneAndAHalf) {
-  if (!IsChild()) GTEST_SKIP() << "runs in the child at 144 DPI";
+  if (!high_dpi::IsChild()) GTEST_SKIP() << "runs in the child at 144 DPI";
   TFrmNoteContent editor(nullptr);
   ASSERT_EQ(144u, editor.Dpi());
   EXPECT_EQ(803, editor.ClientWidth());
@@ -90,7 +49,7 @@ TEST(NoteEditorAt144Dpi, TheDesignScalesByOneAndAHalf) {
 }
 
 TEST(NoteEditorAt144Dpi, TheFinalLayoutScalesAndKeepsTheButtonsInside) {
-  if (!IsChild()) GTEST_SKIP() << "runs in the child at 144 DPI";
+  if (!high_dpi::IsChild()) GTEST_SKIP() << "runs in the child at 144 DPI";
   TFrmNoteContent editor(nullptr);
   const int designedHeight = editor.Height();
   editor.ApplyFinalLayout();

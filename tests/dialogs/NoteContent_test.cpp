@@ -7,33 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "addin/dialogs/NoteTimeStamp.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_dialog.h"
 #include "tests/dialogs/control_geometry.h"
-#include "tests/dialogs/time_format_guard.h"
+#include "tests/dialogs/locale_format_guard.h"
+#include "tests/dialogs/show_modal.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
-
-// The background the form gives a child when it paints.
-COLORREF BackgroundOf(const TForm& form, UINT message, HWND child) {
-  const HDC dc = CreateCompatibleDC(nullptr);
-  SendMessageW(form.Handle(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child));
-  const COLORREF color = GetBkColor(dc);
-  DeleteDC(dc);
-  return color;
-}
 
 std::wstring CurrentStamp() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return NoteTimeStamp(now);
-}
-
-int ShowWith(TForm& form, const UiDriver::Handler& handler) {
-  UiDriver driver;
-  driver.Expect(handler);
-  return form.ShowModal();
 }
 
 TEST(NoteEditor, OpensAsDescribed) {
@@ -72,8 +58,8 @@ TEST(NoteEditor, OpensAsDescribed) {
   EXPECT_TRUE(memoStyle & ES_MULTILINE);
   EXPECT_TRUE(memoStyle & WS_VSCROLL);
   EXPECT_FALSE(memoStyle & (ES_AUTOHSCROLL | WS_HSCROLL)) << "words wrap at the right edge";
-  EXPECT_EQ(RGB(255, 255, 205), BackgroundOf(editor, WM_CTLCOLOREDIT, memo));
-  EXPECT_EQ(RGB(255, 255, 255), BackgroundOf(editor, WM_CTLCOLORBTN, editor.BtnOK->Handle())) << "white form";
+  EXPECT_EQ(RGB(255, 255, 205), ColorsOf(editor, WM_CTLCOLOREDIT, memo).background);
+  EXPECT_EQ(RGB(255, 255, 255), ColorsOf(editor, WM_CTLCOLORBTN, editor.BtnOK->Handle()).background) << "white form";
   EXPECT_EQ(std::wstring(L"Arial"), FontOf(memo).lfFaceName);
   EXPECT_EQ(-13, FontOf(memo).lfHeight) << "10 points at 96 DPI";
   EXPECT_EQ(std::wstring(L"MS Sans Serif"), FontOf(editor.BtnOK->Handle()).lfFaceName);
@@ -320,7 +306,7 @@ TEST(NoteEditorTimestamp, GoesInAtTheEndOfTheSelectionAndLeavesTheCaretAfterIt) 
 }
 
 TEST(NoteEditorTimestamp, TheRegionalTimeSeparatorIsUsed) {
-  TimeFormatGuard format(L"HH.mm.ss");
+  LocaleFormatGuard format(LOCALE_STIMEFORMAT, L"HH.mm.ss");
   const StampRun run = RunTimestamp(L"", Select(0, 0));
   ASSERT_EQ(run.stamp, run.text);
   EXPECT_EQ(L'.', run.text[run.text.size() - 4]) << WideToUtf8(run.text);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
-#include "tests/dialogs/time_format_guard.h"
+#include "platform/base/text.h"
+#include "tests/dialogs/locale_format_guard.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(NoteTimeStamp, DayMonthYearAndTheTwentyFourHourClockUnderTheUsersSettings) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TimeFormatGuard format(c.timeFormat);
+    LocaleFormatGuard format(LOCALE_STIMEFORMAT, c.timeFormat);
     EXPECT_EQ(c.expected, NoteTimeStamp(c.time));
   }
 }

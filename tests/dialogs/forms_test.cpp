@@ -1,6 +1,6 @@
 // The forms layer on real windows: a form built from its description, its
 // modal loop, its keyboard interface and the application's services.
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "addin/dialogs/DialogResources.h"
-#include "platform/activation.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
+#include "platform/forms/activation.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_dialog.h"
 #include "tests/dialogs/common_controls_probe.h"
+#include "tests/dialogs/control_geometry.h"
+#include "tests/dialogs/link_click.h"
+#include "tests/dialogs/show_modal.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -112,18 +115,88 @@ const TFormDescription kCenteredForm = {
     .border = TBorderStyle::Dialog,
 };
 
+// Containers and the richer controls: a group box and a disabled panel in
+// it, a check box, a right-aligned label, a hidden edit, a picture and a
+// link label.
+class TContainerForm : public TForm {
+ public:
+  TContainerForm();
+
+  void Created(TWinControl&) { events.push_back(L"create"); }
+  void FlagClick(TWinControl& Sender) {
+    events.push_back(L"click " + Sender.Name() + (Control<TCheckBox>(L"CheckFlag").Checked() ? L" on" : L" off"));
+  }
+  void LinkClick(TWinControl& Sender, const std::wstring& anchor) {
+    events.push_back(L"link " + Sender.Name() + L" " + anchor);
+  }
+
+  std::vector<std::wstring> events;
+};
+
+const TControlDescription kContainerControls[] = {
+    {.kind = TControlKind::GroupBox,
+     .name = L"GroupFrame",
+     .caption = L"Frame",
+     .bounds = {10, 10, 200, 100},
+     .tabOrder = 1,
+     .font = {L"Arial", 13, true, clBackground}},
+    {.kind = TControlKind::Panel,
+     .name = L"PanelHold",
+     .parent = L"GroupFrame",
+     .bounds = {8, 45, 120, 21},
+     .tabOrder = 0,
+     .enabled = false},
+    {.kind = TControlKind::Edit, .name = L"EditHeld", .parent = L"PanelHold", .bounds = {0, 0, 120, 21}, .tabOrder = 0},
+    {.kind = TControlKind::CheckBox,
+     .name = L"CheckFlag",
+     .caption = L"Flag",
+     .parent = L"GroupFrame",
+     .bounds = {8, 20, 80, 17},
+     .tabOrder = 1,
+     .onClick = Handler<&TContainerForm::FlagClick>},
+    {.kind = TControlKind::Button,
+     .name = L"ButtonInFrame",
+     .caption = L"Go",
+     .parent = L"GroupFrame",
+     .bounds = {130, 45, 60, 25},
+     .tabOrder = 2},
+    {.kind = TControlKind::Label,
+     .name = L"LabelRight",
+     .caption = L"Right",
+     .bounds = {220, 10, 100, 13},
+     .style = SS_RIGHT,
+     .font = {L"Tahoma", 11}},
+    {.kind = TControlKind::Edit, .name = L"EditHidden", .bounds = {220, 30, 100, 21}, .tabOrder = 2, .visible = false},
+    {.kind = TControlKind::Picture, .name = L"PictureNote", .bounds = {220, 60, 32, 32}, .picture = IDB_ABOUT},
+    {.kind = TControlKind::HtmlLabel,
+     .name = L"LinkLabel",
+     .caption = L"Go <A href=\"first\">one</A> or <a href=\"second\">two</a>",
+     .bounds = {10, 120, 300, 17},
+     .onAnchorClick = Handler<&TContainerForm::LinkClick>},
+    {.kind = TControlKind::Button,
+     .name = L"ButtonOk",
+     .caption = L"OK",
+     .bounds = {240, 160, 75, 25},
+     .tabOrder = 0,
+     .modalResult = mrOk},
+};
+
+const TFormDescription kContainerForm = {
+    .caption = L"Containers",
+    .clientWidth = 330,
+    .clientHeight = 200,
+    .activeControl = L"ButtonInFrame",
+    .onCreate = Handler<&TContainerForm::Created>,
+    .controls = kContainerControls,
+};
+
+TContainerForm::TContainerForm() : TForm(kContainerForm) { DoCreate(); }
+
 RECT ClientRectOf(HWND control) {
   RECT rect{};
   GetWindowRect(control, &rect);
   MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-// Runs the form modally with one handler and returns its result.
-int ShowWith(TForm& form, const UiDriver::Handler& handler) {
-  UiDriver driver;
-  driver.Expect(handler);
-  return form.ShowModal();
 }
 
 // The shift key as the form's keyboard handling reads it.
@@ -406,6 +479,177 @@ TEST(Application, ProcessMessagesHandlesWhatWaitsAndLeavesAQuitForTheHost) {
   MSG quit{};
   ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(7u, quit.wParam);
+}
+
+TEST(FormContainers, AGroupBoxPlacesWhatItHoldsAndAPanelIsTheParentOfIt) {
+  TContainerForm form;
+  EXPECT_EQ((std::vector<std::wstring>{L"create"}), form.events) << "the creation event ran, once";
+  const struct {
+    const wchar_t* name;
+    const wchar_t* windowParent;
+    RECT bounds;  // in the form's client area
+  } cases[] = {
+      {L"GroupFrame", nullptr, {10, 10, 210, 110}},
+      {L"PanelHold", nullptr, {18, 55, 138, 76}},
+      {L"EditHeld", L"PanelHold", {18, 55, 138, 76}},
+      {L"CheckFlag", nullptr, {18, 30, 98, 47}},
+      {L"ButtonInFrame", nullptr, {140, 55, 200, 80}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.name));
+    const TWinControl& control = form.Control(c.name);
+    EXPECT_EQ(c.windowParent ? form.Control(c.windowParent).Handle() : form.Handle(), GetParent(control.Handle()));
+    ExpectBounds(c.bounds, control);
+  }
+  // Placed from code in the form's client area, like any other control.
+  form.Control(L"EditHeld").SetBounds(20, 56, 100, 20);
+  ExpectBounds({20, 56, 120, 76}, form.Control(L"EditHeld"));
+  EXPECT_EQ(2, ClientRectOf(form.Control(L"EditHeld").Handle()).left) << "a window of the panel's";
+}
+
+TEST(FormContainers, TabFollowsTheOrderWithinEachParentAndSkipsWhatCannotTakeTheFocus) {
+  const struct {
+    const char* what;
+    std::function<void(TContainerForm&)> setup;
+    std::vector<std::wstring> cycle;
+  } cases[] = {
+      {"the panel disabled, the edit hidden", [](TContainerForm&) {},
+       {L"ButtonOk", L"CheckFlag", L"ButtonInFrame", L"ButtonOk"}},
+      {"the panel enabled", [](TContainerForm& f) { f.Control(L"PanelHold").SetEnabled(true); },
+       {L"ButtonOk", L"EditHeld", L"CheckFlag", L"ButtonInFrame"}},
+      {"the hidden edit shown", [](TContainerForm& f) { f.Control(L"EditHidden").SetVisible(true); },
+       {L"EditHidden", L"ButtonOk", L"CheckFlag", L"ButtonInFrame"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TContainerForm form;
+    c.setup(form);
+    std::wstring first;
+    std::vector<std::wstring> cycle;
+    const auto focusedName = [&] {
+      for (const wchar_t* name : {L"EditHeld", L"CheckFlag", L"ButtonInFrame", L"EditHidden", L"ButtonOk"})
+        if (form.Control(name).Focused()) return std::wstring(name);
+      return std::wstring(L"?");
+    };
+    ShowWith(form, [&](HWND window) {
+      first = focusedName();
+      for (size_t i = 0; i < c.cycle.size(); ++i) {
+        PressKey(GetFocus(), VK_TAB);
+        ProcessMessages();
+        cycle.push_back(focusedName());
+      }
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(L"ButtonInFrame", first) << "the description's active control";
+    EXPECT_EQ(c.cycle, cycle);
+  }
+  TContainerForm form;
+  EXPECT_TRUE(form.Control(L"EditHeld").Enabled()) << "its own state";
+  EXPECT_FALSE(form.Control(L"PanelHold").Enabled());
+  EXPECT_THROW(form.Control(L"EditHeld").SetFocus(), Exception) << "the panel around it is disabled";
+  EXPECT_FALSE(form.Control(L"EditHidden").Visible());
+  EXPECT_THROW(form.Control(L"EditHidden").SetFocus(), Exception);
+}
+
+TEST(FormControls, ACheckBoxReportsEveryChangeOfItsStateWhoeverMakesIt) {
+  TContainerForm form;
+  auto& flag = form.Control<TCheckBox>(L"CheckFlag");
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool checked;
+    std::vector<std::wstring> newEvents;
+  } steps[] = {
+      {"code checks it", [&] { flag.SetChecked(true); }, true, {L"click CheckFlag on"}},
+      {"code checks it again: no change", [&] { flag.SetChecked(true); }, true, {}},
+      {"code unchecks it", [&] { flag.SetChecked(false); }, false, {L"click CheckFlag off"}},
+      {"the user clicks it", [&] { SendMessageW(flag.Handle(), BM_CLICK, 0, 0); }, true, {L"click CheckFlag on"}},
+  };
+  form.events.clear();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    form.events.clear();
+    step.act();
+    EXPECT_EQ(step.checked, flag.Checked());
+    EXPECT_EQ(step.newEvents, form.events);
+  }
+}
+
+TEST(FormControls, FontsAlignmentAndCaptionColoursComeFromTheDescription) {
+  TContainerForm form;
+  const struct {
+    const wchar_t* name;
+    const wchar_t* face;
+    LONG height;
+    LONG weight;
+  } fonts[] = {
+      {L"GroupFrame", L"Arial", -13, FW_BOLD},
+      {L"LabelRight", L"Tahoma", -11, FW_NORMAL},
+      {L"CheckFlag", L"MS Sans Serif", -11, FW_NORMAL},
+  };
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(WideToUtf8(f.name));
+    const LOGFONTW font = FontOf(form.Control(f.name).Handle());
+    EXPECT_EQ(std::wstring(f.face), font.lfFaceName);
+    EXPECT_EQ(f.height, font.lfHeight);
+    EXPECT_EQ(f.weight, font.lfWeight);
+  }
+  EXPECT_EQ(GetSysColor(COLOR_BACKGROUND),
+            ColorsOf(form, WM_CTLCOLORSTATIC, form.Control(L"GroupFrame").Handle()).text);
+  EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT),
+            ColorsOf(form, WM_CTLCOLORSTATIC, form.Control(L"LabelRight").Handle()).text);
+  EXPECT_EQ(SS_RIGHT, GetWindowLongW(form.Control(L"LabelRight").Handle(), GWL_STYLE) & SS_TYPEMASK);
+}
+
+TEST(FormControls, APictureShowsItsBitmapResourceAtTheControlsSize) {
+  TContainerForm form;
+  const HWND picture = form.Control(L"PictureNote").Handle();
+  const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(nullptr, bitmap);
+  BITMAP size{};
+  GetObjectW(bitmap, sizeof(size), &size);
+  EXPECT_EQ(32, size.bmWidth);
+  EXPECT_EQ(32, size.bmHeight);
+  ExpectBounds({220, 60, 252, 92}, form.Control(L"PictureNote"));
+  // The note's yellow, scaled down from the 170-pixel picture.
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF middle = GetPixel(dc, 14, 20);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EXPECT_GT(GetRValue(middle), 200);
+  EXPECT_GT(GetGValue(middle), 170);
+  EXPECT_LT(GetBValue(middle), 150);
+}
+
+TEST(FormControls, AnHtmlLabelsLinksReportTheirAnchorsWhenClicked) {
+  TContainerForm form;
+  const HWND label = form.Control(L"LinkLabel").Handle();
+  EXPECT_EQ(L"SysLink", ClassName(label));
+  EXPECT_EQ(L"Go <A href=\"first\">one</A> or <a href=\"second\">two</a>",
+            form.Control<THTMLabel>(L"LinkLabel").HTMLText());
+  for (const int index : {0, 1}) {
+    LITEM item{};
+    item.mask = LIF_ITEMINDEX | LIF_URL;
+    item.iLink = index;
+    ASSERT_TRUE(SendMessageW(label, LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item))) << "link " << index;
+    EXPECT_EQ(index == 0 ? L"first" : L"second", std::wstring(item.szUrl));
+  }
+  form.events.clear();
+  ShowWith(form, [&](HWND window) {
+    EXPECT_TRUE(ClickLink(label, 1));
+    EXPECT_TRUE(ClickLink(label, 0));
+    EXPECT_TRUE(ClickLink(label, 1));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ((std::vector<std::wstring>{L"link LinkLabel second", L"link LinkLabel first", L"link LinkLabel second"}),
+            form.events);
+
+  form.Control<THTMLabel>(L"LinkLabel").SetHTMLText(L"Only <A href=\"third\">three</A>");
+  LITEM item{};
+  item.mask = LIF_ITEMINDEX | LIF_URL;
+  ASSERT_TRUE(SendMessageW(label, LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+  EXPECT_EQ(L"third", std::wstring(item.szUrl));
 }
 
 TEST(Activation, TheScopeActivatesTheModulesCommonControls6) {

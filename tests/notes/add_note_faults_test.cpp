@@ -3,7 +3,7 @@
 // (none where the failure is ignored), leave the mail unsaved unless the
 // failure came before anything that counts, and leave nothing behind.
 #include "outlook/OutlookRegistration.h"
-#include "platform/registry.h"
+#include "platform/base/registry.h"
 #include "tests/notes/note_command_fixture.h"
 #include "tests/notes/seen_box.h"
 #include "tests/outlook/fault_sweep.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "outlook/OutlookRegistration.h"
-#include "platform/registry.h"
+#include "platform/base/registry.h"
 #include "tests/notes/note_command_fixture.h"
 
 using standin::NewMail;

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "outlook/OutlookRegistration.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 #include "tests/outlook/standin_fixture.h"
 
 using standin::Category;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/AddInModule.h"
-#include "platform/outlook_ids.h"
-#include "platform/text.h"
+#include "platform/framework/outlook_ids.h"
+#include "platform/base/text.h"
 #include "tests/notes/delete_note_fixture.h"
 #include "tests/outlook/fault_sweep.h"
 

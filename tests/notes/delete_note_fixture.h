@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "outlook/StandInOutlook.h"
-#include "platform/office.h"
-#include "platform/ribbon.h"
+#include "platform/framework/office.h"
+#include "platform/framework/ribbon.h"
 #include "tests/outlook/standin_fixture.h"
 
 // The boxes the command can show.

@@ -6,9 +6,9 @@
 
 #include "addin/AddInModule.h"
 #include "addin/Settings.h"
-#include "platform/files.h"
-#include "platform/outlook_ids.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/framework/outlook_ids.h"
+#include "platform/base/text.h"
 #include "tests/notes/delete_note_fixture.h"
 #include "tests/support/test_support.h"
 

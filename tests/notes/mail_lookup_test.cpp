@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/notes/seen_box.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/ui_driver.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/notes/OleAccess.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 

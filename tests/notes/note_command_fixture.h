@@ -11,7 +11,7 @@
 #include "addin/AddInModule.h"
 #include "addin/OLPinvarro.h"
 #include "addin/Settings.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"

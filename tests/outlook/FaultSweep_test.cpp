@@ -1,7 +1,7 @@
 // Fault sweeps: one case per logged call, counted as FailAccess counts.
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/outlook/fault_sweep.h"
 #include "tests/outlook/standin_fixture.h"
 

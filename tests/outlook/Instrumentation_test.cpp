@@ -2,7 +2,7 @@
 // faults it was told to inject, and who still holds its objects.
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/outlook/standin_fixture.h"
 
 using namespace standin;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "outlook/ItemFile.h"
-#include "platform/files.h"
-#include "platform/handle.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/base/handle.h"
+#include "platform/base/text.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "outlook/OutlookRegistration.h"
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/outlook/standin_fixture.h"
 
 using namespace standin;

@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace standin {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 DispatchResult Dispatch(IDispatch* object, const std::wstring& member, WORD flags, const std::vector<Variant>& args) {
   DispatchResult result;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "outlook/StandInOutlook.h"
-#include "platform/com.h"
+#include "platform/base/com.h"
 
 struct DispatchResult {
   HRESULT hr = E_UNEXPECTED;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/convert.h"
-#include "platform/exception.h"
-#include "platform/text.h"
+#include "platform/base/convert.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
 #include "tests/support/bounded.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/exception.h"
-#include "platform/file_replace.h"
-#include "platform/files.h"
+#include "platform/base/exception.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/files.h"
 #include "tests/support/test_support.h"
 
 namespace {

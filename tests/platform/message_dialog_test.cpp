@@ -1,8 +1,8 @@
-#include "platform/message_dialog.h"
+#include "platform/forms/message_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 #include "tests/support/ui_driver.h"
 
 namespace {

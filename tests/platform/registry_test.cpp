@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/base/registry.h"
+#include "platform/base/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <objbase.h>
 
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 namespace {
 struct BoundedRun {

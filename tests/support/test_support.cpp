@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
 
 namespace {
 // Wine shows the Unix root as drive Z:.

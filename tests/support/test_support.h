@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
+#include "platform/base/handle.h"
 
 // The add-in's data folder in this prefix: local application data + "\Pinvarro".
 std::string DataFolder();

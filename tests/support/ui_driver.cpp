@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 namespace {
 void PrintFailure(const std::string& message) { std::fprintf(stderr, "ui driver: %s\n", message.c_str()); }
@@ -13,7 +13,11 @@ UiFailureReporter g_report = PrintFailure;
 
 // One driver per thread: the hook and timer callbacks find it here.
 thread_local UiDriver* t_driver = nullptr;
-thread_local std::vector<std::pair<UINT_PTR, HWND>> t_pending;
+// Windows activated and not yet handed over.
+thread_local std::vector<HWND> t_pending;
+// The message that hands a window over, posted to the driver's own
+// message-only window.
+constexpr UINT kHandOver = WM_APP + 1;
 
 BOOL CALLBACK CollectChildren(HWND child, LPARAM param) {
   reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
@@ -47,13 +51,22 @@ void SetUiFailureReporter(UiFailureReporter report) { g_report = report ? report
 
 UiDriver::UiDriver() {
   t_driver = this;
+  static const ATOM windowClass = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = HandOverProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"PinvarroUiDriver";
+    return RegisterClassW(&windowClass);
+  }();
+  messages_ = CreateWindowExW(0, MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
   hook_ = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
   if (!hook_) g_report("SetWindowsHookEx failed: " + std::to_string(GetLastError()));
 }
 
 UiDriver::~UiDriver() {
   if (hook_) UnhookWindowsHookEx(hook_);
-  for (const auto& [id, window] : t_pending) KillTimer(nullptr, id);
+  DestroyWindow(messages_);
   t_pending.clear();
   t_driver = nullptr;
   if (!handlers_.empty()) g_report(std::to_string(handlers_.size()) + " expected window(s) never appeared");
@@ -65,30 +78,24 @@ LRESULT CALLBACK UiDriver::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && t_driver) {
     HWND window = reinterpret_cast<HWND>(wParam);
     const auto& handled = t_driver->handled_;
-    bool pending = false;
-    for (const auto& p : t_pending) pending |= p.second == window;
+    const bool pending = std::find(t_pending.begin(), t_pending.end(), window) != t_pending.end();
     // A window activates again when a box it opened closes: hand it over once.
     if (!pending && std::find(handled.begin(), handled.end(), window) == handled.end()) {
-      // The window is not ready yet; a zero-delay thread timer fires from
-      // inside its modal loop.
-      const UINT_PTR id = SetTimer(nullptr, 0, 0, TimerProc);
-      t_pending.emplace_back(id, window);
+      // The window is not ready yet; a posted message reaches the driver
+      // from inside its modal loop, without a timer's delay.
+      t_pending.push_back(window);
+      PostMessageW(t_driver->messages_, kHandOver, 0, reinterpret_cast<LPARAM>(window));
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void CALLBACK UiDriver::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  HWND window = nullptr;
-  for (auto it = t_pending.begin(); it != t_pending.end(); ++it) {
-    if (it->first == id) {
-      window = it->second;
-      t_pending.erase(it);
-      break;
-    }
-  }
-  if (window && t_driver && IsWindow(window)) t_driver->Dispatch(window);
+LRESULT CALLBACK UiDriver::HandOverProc(HWND messages, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kHandOver) return DefWindowProcW(messages, message, wParam, lParam);
+  HWND window = reinterpret_cast<HWND>(lParam);
+  std::erase(t_pending, window);
+  if (t_driver && IsWindow(window)) t_driver->Dispatch(window);
+  return 0;
 }
 
 void UiDriver::Dispatch(HWND window) {

@@ -38,10 +38,11 @@ class UiDriver {
 
  private:
   static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam);
-  static void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD);
+  static LRESULT CALLBACK HandOverProc(HWND messages, UINT message, WPARAM wParam, LPARAM lParam);
   void Dispatch(HWND window);
 
   HHOOK hook_ = nullptr;
+  HWND messages_ = nullptr;
   std::deque<Handler> handlers_;
   std::vector<HWND> handled_;
   std::vector<std::wstring> seen_;

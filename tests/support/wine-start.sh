@@ -29,6 +29,15 @@ if [ ! -f "$marker" ]; then
   grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg"
   touch "$marker"
 fi
+# Windows' System font, the font of every new device context: without it a
+# substitute stands in whose break character reads as "!", and the common
+# controls' link label, which splits its markup at that character, finds
+# no links. This Wine does not look where the package puts its fonts.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ ! -f "$fonts/vgasys.fon" ] && [ -f /usr/share/wine/fonts/vgasys.fon ]; then
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/vgasys.fon "$fonts/"
+fi
 # The server forks into the background; it must not keep ctest's pipes open.
 # One left running by an earlier run serves as well (wineserver -p then fails).
 wineserver -p </dev/null >/dev/null 2>&1 || true
