@@ -7,9 +7,9 @@
 
 #include "addin/dialogs/DlgAbout.h"
 #include "addin/dialogs/DlgConfig.h"
+#include "platform/framework/addin_module.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
-#include "platform/framework/addin_module.h"
 
 // The Outlook version detection has run to its end in this process.
 extern bool OutlookVersionChecked;

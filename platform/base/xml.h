@@ -37,6 +37,7 @@ class TXmlDocumentFactory {
  private:
   ComPtr<IClassFactory> FClass;
 };
+
 // Replaces the document's content with the parsed text; raises EXmlError
 // with the parser's line, column and reason when it is not well-formed, and
 // when it declares a document type (text from outside defines no entities).
