@@ -32,7 +32,8 @@ namespace {
 // not fail the demo, a hang must not hold it.
 constexpr DWORD kStepTimeoutMs = 30000;
 
-UserSession::PictureTaker PictureTaker(const std::wstring& folder) {
+// Saves each picture as FOLDER\NAME.bmp; none without a folder.
+UserSession::PictureTaker SavingPicturesTo(const std::wstring& folder) {
   if (folder.empty()) return nullptr;
   return [folder](const wchar_t* name, HWND window) {
     const std::wstring path = folder + L"\\" + name + L".bmp";
@@ -51,7 +52,7 @@ void Demo(const std::wstring& dll, const std::wstring& pictures) {
   if (!RegisterAddIn(dll)) return;
 
   standin::StandInOutlook outlook;
-  UserSession session(outlook, PictureTaker(pictures));
+  UserSession session(outlook, SavingPicturesTo(pictures));
   if (!session.Start()) return;
   session.SelectMail();
   session.AddNote();

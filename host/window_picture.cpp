@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/handle.h"
+#include "platform/forms/ui_handles.h"
 
 namespace {
 
@@ -55,13 +56,12 @@ bool SaveWindowPicture(HWND window, const std::wstring& path) {
 
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const unique_hbitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+  const HGDIOBJ old = SelectObject(memory, bitmap.get());
   const bool copied = BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
   SelectObject(memory, old);
-  const bool read = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+  const bool read = GetDIBits(memory, bitmap.get(), 0, static_cast<UINT>(height), pixels.data(),
                               reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS) == height;
-  DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return copied && read && WriteBitmapFile(path, header, pixels);
