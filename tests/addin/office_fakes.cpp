@@ -23,7 +23,19 @@ void SetDefaultValue(const std::wstring& path, const std::wstring& value) {
   WriteRegString(CreateRegKey(HKEY_LOCAL_MACHINE, path).get(), L"", value);
 }
 
-std::string RecorderLogPath() { return WideToAnsi(TestProgramPath(L"url_recorder.log")); }
+std::string RecorderFolder() { return WideToAnsi(TestProgramPath(L"url_recorder.d")); }
+
+// The recorded addresses, one a line, in no particular order.
+std::string RecordedAddresses() {
+  std::string lines;
+  for (const std::string& name : FolderNames(RecorderFolder())) {
+    std::ifstream record(RecorderFolder() + "\\" + name, std::ios::binary);
+    std::stringstream text;
+    text << record.rdbuf();
+    lines += text.str();
+  }
+  return lines;
+}
 }  // namespace
 
 int PictureWidth(const Variant& picture) {
@@ -38,7 +50,7 @@ int PictureWidth(const Variant& picture) {
 }
 
 BrowserRecorder::BrowserRecorder() : previousCommand_(DefaultValue(kHttpsCommandKey)) {
-  DeleteFileA(RecorderLogPath().c_str());
+  RemoveTree(RecorderFolder());
   SetDefaultValue(kHttpsCommandKey, L"\"" + TestProgramPath(L"url_recorder.exe") + L"\" \"%1\"");
 }
 
@@ -48,16 +60,13 @@ BrowserRecorder::~BrowserRecorder() {
   } else {
     DeleteRegTree(HKEY_LOCAL_MACHINE, kHttpsCommandKey);
   }
-  DeleteFileA(RecorderLogPath().c_str());
+  RemoveTree(RecorderFolder());
 }
 
 std::string BrowserRecorder::WaitForAddresses(int count, DWORD timeoutMs) {
   const ULONGLONG end = GetTickCount64() + timeoutMs;
   for (;;) {
-    std::ifstream log(RecorderLogPath(), std::ios::binary);
-    std::stringstream text;
-    text << log.rdbuf();
-    const std::string lines = text.str();
+    const std::string lines = RecordedAddresses();
     if (std::count(lines.begin(), lines.end(), '\n') >= count || GetTickCount64() > end) return lines;
     Sleep(50);
   }

@@ -23,7 +23,7 @@ class BrowserRecorder {
   BrowserRecorder(const BrowserRecorder&) = delete;
   BrowserRecorder& operator=(const BrowserRecorder&) = delete;
 
-  // The addresses opened so far, one a line, after waiting up to the
+  // The addresses opened so far, one a line (in no particular order), after waiting up to the
   // timeout for at least `count` of them.
   std::string WaitForAddresses(int count, DWORD timeoutMs = 20000);
 
