@@ -9,6 +9,7 @@
 #include "addin/dialogs/DlgConfig.h"
 #include "platform/framework/addin_module.h"
 #include "platform/base/text.h"
+#include "platform/base/xml.h"
 
 // The Outlook version detection has run to its end in this process.
 extern bool OutlookVersionChecked;
@@ -65,4 +66,6 @@ class TAddInModule : public TadxCOMAddInModule {
  private:
   // The editor's lines while Add/Edit Note runs; no list between commands.
   std::unique_ptr<TStringList> NoteContentStrings;
+  // The configuration file's documents; start-up reads one and writes one.
+  TXmlDocumentFactory FXmlDocuments;
 };

@@ -63,7 +63,7 @@ std::wstring FileTextToXml(std::string_view text) {
 
 void TAddInModule::SaveConfigToFile() {
   const std::string path = ConfigFilePath();
-  const ComPtr<IXMLDOMDocument2> document = NewXmlDocument();
+  const ComPtr<IXMLDOMDocument2> document = FXmlDocuments.NewDocument();
   AppendXmlChild(document.get(), CreateXmlProcessingInstruction(document.get(), L"xml", L"version=\"1.0\"").get());
   const std::string title = FormatProductText("Pinvarro configuration - DO NOT MODIFY");
   AppendXmlChild(document.get(), CreateXmlComment(document.get(), AnsiToWide(title)).get());
@@ -90,7 +90,7 @@ void TAddInModule::LoadConfigFromFile() {
   // We never write a byte-order mark; one that an editor added says what
   // the declaration says.
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
-  const ComPtr<IXMLDOMDocument2> document = NewXmlDocument();
+  const ComPtr<IXMLDOMDocument2> document = FXmlDocuments.NewDocument();
   LoadXmlText(document.get(), FileTextToXml(bytes));
 
   const ComPtr<IXMLDOMNode> root = XmlLastTopLevelNode(document.get());

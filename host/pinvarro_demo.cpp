@@ -1,131 +1,94 @@
-// Plays Outlook for Pinvarro.dll from the command line: registers the DLL
-// with the system's regsvr32 as its installer would, creates the add-in
-// through COM by its ProgID as Outlook does at start-up, connects it to the
-// stand-in Outlook, and shows what the add-in gives Outlook: its
-// registration, its ribbons and the configuration file it wrote.
+// Plays Outlook for Pinvarro.dll from the command line, through one whole
+// user session: the DLL registered with the system's regsvr32 as its
+// installer would, created through COM by its ProgID and connected to the
+// stand-in Outlook as Outlook connects it at start-up, then every command
+// on its ribbon used the way a user would, and Outlook closed. The
+// transcript tells each step; any step that goes wrong makes the exit code
+// non-zero, and one that hangs is stopped.
+//
+//   pinvarro_demo PATH-TO-Pinvarro.dll [--pictures FOLDER]
+//
+// With --pictures, the windows that the README shows are also saved as BMP
+// files into FOLDER (for a screen that Wine really draws on).
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include "host/registration.h"
+#include "host/transcript.h"
+#include "host/user_session.h"
+#include "host/watchdog.h"
+#include "host/window_picture.h"
 #include "outlook/OutlookRegistration.h"
 #include "outlook/StandInOutlook.h"
-#include "platform/base/files.h"
-#include "platform/framework/office.h"
-#include "platform/base/registry.h"
 #include "platform/base/text.h"
 
 namespace {
 
-void Print(const std::wstring& text) { std::printf("%s\n", WideToUtf8(text).c_str()); }
+// Generous for a step that takes well under a second: a slow machine must
+// not fail the demo, a hang must not hold it.
+constexpr DWORD kStepTimeoutMs = 30000;
 
-void ShowValue(HKEY root, const std::wstring& path, const std::wstring& name) {
-  const unique_hkey key = OpenRegKey(root, path);
-  const auto value = key ? ReadRegString(key.get(), name) : std::nullopt;
-  Print(L"  " + path + (name.empty() ? L"" : L" [" + name + L"]") + L" = " + value.value_or(L"(none)"));
+// Saves each picture as FOLDER\NAME.bmp; none without a folder.
+UserSession::PictureTaker SavingPicturesTo(const std::wstring& folder) {
+  if (folder.empty()) return nullptr;
+  return [folder](const wchar_t* name, HWND window) {
+    const std::wstring path = folder + L"\\" + name + L".bmp";
+    if (SaveWindowPicture(window, path)) {
+      Say(L"(picture saved: " + path + L")", 2);
+    } else {
+      Fail(L"no picture of \"" + WindowText(window) + L"\"");
+    }
+  };
 }
 
-void ShowDword(HKEY root, const std::wstring& path, const wchar_t* name) {
-  DWORD value = 0, size = sizeof(value);
-  const bool found = RegGetValueW(root, path.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS;
-  Print(L"  " + path + L" [" + name + L"] = " + (found ? std::to_wstring(value) : L"(none)"));
-}
-
-bool RunRegsvr32(const std::wstring& dll) {
-  std::wstring line = L"regsvr32.exe /s \"" + dll + L"\"";
-  STARTUPINFOW startup{sizeof(startup)};
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code == 0;
-}
-
-std::wstring CustomUI(IRibbonExtensibility* ribbon, const wchar_t* ribbonId) {
-  BSTR id = SysAllocString(ribbonId);
-  BSTR xml = nullptr;
-  const HRESULT hr = ribbon->GetCustomUI(id, &xml);
-  std::wstring text = SUCCEEDED(hr) && xml ? std::wstring(xml, SysStringLen(xml)) : L"(nothing)";
-  SysFreeString(xml);
-  SysFreeString(id);
-  return text;
-}
-
-int Demo(const std::wstring& dll) {
+void Demo(const std::wstring& dll, const std::wstring& pictures) {
+  Step(L"Installation");
   standin::RegisterOutlookClass(standin::OutlookVersion::Outlook2016);
-  Print(L"Outlook (stand-in) registered: " + standin::OutlookServerPath(standin::OutlookVersion::Outlook2016));
-  if (!RunRegsvr32(dll)) {
-    Print(L"regsvr32 could not register " + dll);
-    return 1;
-  }
-  Print(L"\nregsvr32 registered " + dll + L":");
-  const std::wstring progId = L"Software\\Classes\\Pinvarro.OLPinvarro";
-  ShowValue(HKEY_LOCAL_MACHINE, progId + L"\\CLSID", L"");
-  CLSID clsid{};
-  if (FAILED(CLSIDFromProgID(L"Pinvarro.OLPinvarro", &clsid))) return 1;
-  wchar_t clsidText[40];
-  StringFromGUID2(clsid, clsidText, 40);
-  const std::wstring classKey = std::wstring(L"Software\\Classes\\CLSID\\") + clsidText;
-  ShowValue(HKEY_LOCAL_MACHINE, classKey + L"\\InprocServer32", L"");
-  ShowValue(HKEY_LOCAL_MACHINE, classKey + L"\\InprocServer32", L"ThreadingModel");
-  ShowValue(HKEY_LOCAL_MACHINE, classKey + L"\\TypeLib", L"");
-  ShowValue(HKEY_LOCAL_MACHINE, classKey + L"\\Version", L"");
-  const std::wstring addInKey = L"Software\\Microsoft\\Office\\Outlook\\AddIns\\Pinvarro.OLPinvarro";
-  ShowValue(HKEY_LOCAL_MACHINE, addInKey, L"FriendlyName");
-  ShowValue(HKEY_LOCAL_MACHINE, addInKey, L"Description");
-  ShowDword(HKEY_LOCAL_MACHINE, addInKey, L"LoadBehavior");
-  ShowDword(HKEY_LOCAL_MACHINE, addInKey, L"CommandLineSafe");
+  Say(L"Outlook (the stand-in) is registered: " + standin::OutlookServerPath(standin::OutlookVersion::Outlook2016));
+  if (!RegisterAddIn(dll)) return;
 
   standin::StandInOutlook outlook;
-  ComPtr<IDispatch> application = outlook.Application();
-  ComPtr<IDTExtensibility2> addIn;
-  const HRESULT created = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IDTExtensibility2),
-                                           addIn.put_void());
-  if (FAILED(created)) {
-    std::printf("Outlook could not create the add-in: 0x%08lX\n", static_cast<unsigned long>(created));
-    return 1;
-  }
-  Print(L"\nOutlook starts and connects the add-in.");
-  SAFEARRAY* custom = nullptr;
-  addIn->OnConnection(application.get(), ext_cm_Startup, nullptr, &custom);
-  addIn->OnStartupComplete(&custom);
-
-  const auto ribbon = addIn.query<IRibbonExtensibility>();
-  for (const wchar_t* ribbonId : {L"Microsoft.Outlook.Explorer", L"Microsoft.Outlook.Mail.Read"})
-    Print(std::wstring(L"\nRibbon for ") + ribbonId + L":\n" + CustomUI(ribbon.get(), ribbonId));
-
-  const std::string config = GetLocalAppDataPath() + "\\Pinvarro\\Pinvarro.xml";
-  Print(L"\nConfiguration file " + AnsiToWide(config) + L":");
-  Print(FileExists(config) ? Utf8ToWide(ReadFileBytes(config)) : L"(missing)");
-
-  addIn->OnBeginShutdown(&custom);
-  addIn->OnDisconnection(ext_dm_HostShutdown, &custom);
-  addIn.reset();
-  application.reset();
-  Print(L"\nOutlook disconnected and released the add-in; references the add-in still holds to Outlook: " +
-        std::to_wstring(outlook.OutsideReferences()));
-  return 0;
+  UserSession session(outlook, SavingPicturesTo(pictures));
+  if (!session.Start()) return;
+  session.SelectMail();
+  session.AddNote();
+  session.ShowMail();
+  session.ReopenNote();
+  session.ChangeOptions();
+  session.ShowAbout();
+  session.DeleteNote();
+  session.Close();
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: pinvarro_demo PATH-TO-Pinvarro.dll\n");
+  const bool withPictures = argc == 4 && std::wstring(argv[2]) == L"--pictures";
+  if (argc != 2 && !withPictures) {
+    std::fprintf(stderr, "usage: pinvarro_demo PATH-TO-Pinvarro.dll [--pictures FOLDER]\n");
     return 2;
   }
+  // The transcript's lines end in LF alone, wherever it goes.
+  _setmode(_fileno(stdout), _O_BINARY);
+  SetUiFailureReporter([](const std::string& message) { Fail(Utf8ToWide(message)); });
+  StartWatchdog(kStepTimeoutMs);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  int code = 1;
   try {
-    code = Demo(argv[1]);
+    Demo(argv[1], withPictures ? argv[3] : L"");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "demo failed: %s\n", e.what());
+    Fail(L"the demo stopped: " + Utf8ToWide(e.what()));
   }
   CoFreeUnusedLibraries();
   CoUninitialize();
-  return code;
+  const int failures = FailureCount();
+  if (failures == 0) {
+    Say(L"\nThe demo ran every step as expected.");
+    return 0;
+  }
+  std::fprintf(stderr, "demo: %d step(s) went wrong (see FAILED above).\n", failures);
+  return 1;
 }

@@ -1,11 +1,14 @@
 #!/bin/bash
-# Installs the Debian packages that building and testing need, when missing.
+# Installs the Debian packages that building and testing need, when missing,
+# and those named as arguments (which other scripts need besides).
+#   bash scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 packages=(
   cmake make
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   googletest
   wine wine64 libwine-dev
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

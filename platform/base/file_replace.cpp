@@ -42,12 +42,17 @@ ReplaceTarget FindTarget(const std::wstring& path) {
   ReplaceTarget target{path};
   const unique_hfile file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (file) target.path = FinalPathOf(file.get(), path);
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (file && GetFileInformationByHandle(file.get(), &information)) {
-    target.inPlace = information.nNumberOfLinks > 1;
-    target.readOnly = information.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
-  } else if (!file) {
+  if (file) {
+    target.path = FinalPathOf(file.get(), path);
+    // Asked one by one: GetFileInformationByHandle also asks the volume for
+    // its serial number, which costs more than the whole write.
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(file.get(), FileStandardInfo, &standard, sizeof standard))
+      target.inPlace = standard.NumberOfLinks > 1;
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
+      target.readOnly = basic.FileAttributes & FILE_ATTRIBUTE_READONLY;
+  } else {
     // A link whose target is missing: writing through it creates the target.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     target.inPlace = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);

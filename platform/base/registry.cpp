@@ -32,19 +32,20 @@ bool DeleteRegTree(HKEY root, const std::wstring& path) {
 }
 
 std::optional<std::wstring> ReadRegString(HKEY key, const std::wstring& name) {
+  // Most values fit at the first call; a longer one says its size, and a
+  // value that grows meanwhile says it again.
+  std::wstring text(MAX_PATH, L'\0');
   for (;;) {
     DWORD type = 0;
-    DWORD size = 0;
-    LONG error = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+    DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    const LONG error = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &read);
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
+    if (error == ERROR_MORE_DATA) {
+      text.assign(read / sizeof(wchar_t) + 1, L'\0');
+      continue;
+    }
     if (error != ERROR_SUCCESS) Raise(L"Cannot read registry value", name, error);
     if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(L"Cannot read registry value", name, ERROR_INVALID_DATATYPE);
-    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-    DWORD read = size;
-    error = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &read);
-    // The value grew between the two calls: ask again.
-    if (error == ERROR_MORE_DATA) continue;
-    if (error != ERROR_SUCCESS) Raise(L"Cannot read registry value", name, error);
     // The stored data need not end in a zero, and may hold more than one.
     text.resize(read / sizeof(wchar_t));
     const auto end = text.find(L'\0');

@@ -6,15 +6,6 @@ namespace {
 // IID of IXMLDOMDocument2, which the system's import library lacks.
 constexpr IID kIidXmlDocument2 = {0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 
-const CLSID& DomDocument60() {
-  static const CLSID clsid = [] {
-    CLSID id{};
-    ThrowIfFailed(CLSIDFromProgID(L"Msxml2.DOMDocument.6.0", &id));
-    return id;
-  }();
-  return clsid;
-}
-
 bool IsXmlSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
 DOMNodeType NodeType(IXMLDOMNode* node) {
@@ -113,10 +104,13 @@ void FormatNode(IXMLDOMNode* node, int depth, std::wstring& out) {
 }
 }  // namespace
 
-ComPtr<IXMLDOMDocument2> NewXmlDocument() {
+ComPtr<IXMLDOMDocument2> NewXmlDocument() { return TXmlDocumentFactory().NewDocument(); }
+
+ComPtr<IXMLDOMDocument2> TXmlDocumentFactory::NewDocument() {
+  if (!FClass)
+    ThrowIfFailed(CoGetClassObject(kDomDocument60, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, FClass.put_void()));
   ComPtr<IXMLDOMDocument2> document;
-  ThrowIfFailed(
-      CoCreateInstance(DomDocument60(), nullptr, CLSCTX_INPROC_SERVER, kIidXmlDocument2, document.put_void()));
+  ThrowIfFailed(FClass->CreateInstance(nullptr, kIidXmlDocument2, document.put_void()));
   ThrowIfFailed(document->put_async(VARIANT_FALSE));
   ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE));
   ThrowIfFailed(document->put_resolveExternals(VARIANT_FALSE));

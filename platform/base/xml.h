@@ -1,8 +1,8 @@
 #pragma once
-// XML documents through MSXML 6, created by its ProgID (the system's headers
-// know the DOM interfaces, not the version-6 class), and a formatter of our
-// own: what the add-in writes must not depend on how a given MSXML lays
-// text out.
+// XML documents through MSXML 6, created by its class identifier (the
+// system's headers know the DOM interfaces, not the version-6 class), and a
+// formatter of our own: what the add-in writes must not depend on how a
+// given MSXML lays text out.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +18,26 @@ class EXmlError : public Exception {
   using Exception::Exception;
 };
 
+// MSXML 6's document class, declared here (by its ProgID it would cost a
+// look-up in the registry).
+inline constexpr CLSID kDomDocument60 = {0x88d96a05, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
+
 // An empty document that resolves nothing outside itself and keeps every
 // character of the text it parses.
 ComPtr<IXMLDOMDocument2> NewXmlDocument();
+
+// Makes documents as NewXmlDocument does, from MSXML's class object, which
+// it asks COM for once: every later document skips COM's look-up of the
+// class. It holds that object while it lives, so it goes before its thread
+// leaves COM.
+class TXmlDocumentFactory {
+ public:
+  ComPtr<IXMLDOMDocument2> NewDocument();
+
+ private:
+  ComPtr<IClassFactory> FClass;
+};
+
 // Replaces the document's content with the parsed text; raises EXmlError
 // with the parser's line, column and reason when it is not well-formed, and
 // when it declares a document type (text from outside defines no entities).

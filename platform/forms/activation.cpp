@@ -11,13 +11,16 @@ struct ActCtxTraits {
 };
 
 // Created on first use rather than at load: DllMain must not read resources
-// through the loader's own machinery.
+// through the loader's own machinery. The manifest is not under the id that
+// the loader reads for a DLL's static imports (none of ours needs it): there
+// it would make the loader build this context while Outlook starts, which
+// costs more than the add-in's whole start-up.
 HANDLE ModuleContext() {
   static const UniqueHandle<ActCtxTraits> context = [] {
     ACTCTXW description{sizeof(description)};
     description.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
     description.hModule = ThisModule();
-    description.lpResourceName = MAKEINTRESOURCEW(2);
+    description.lpResourceName = ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID;
     return UniqueHandle<ActCtxTraits>(CreateActCtxW(&description));
   }();
   return context.get();

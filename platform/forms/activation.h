@@ -1,6 +1,7 @@
 #pragma once
 // The add-in creates every window of its own inside the activation context of
-// its manifest (resource 2 of the module), which asks for Common Controls 6.
+// its manifest (resource ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID of
+// the module), which asks for Common Controls 6.
 // Outlook's own context is not ours to rely on; without this, real Windows
 // gives the add-in's dialogs the old controls (Wine does not show the
 // difference).

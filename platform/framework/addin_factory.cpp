@@ -11,7 +11,8 @@ TadxFactory::TadxFactory(TComServer& server, TadxAddinCreator createAddin, const
     : TComObjectFactory(server, classId), FCreateAddin(createAddin), FCreateModule(std::move(createModule)) {}
 
 ComPtr<IUnknown> TadxFactory::CreateComObject() {
-  TadxAddin* addin = FCreateAddin(FCreateModule, DefaultInterfaceTypeInfo());
+  // The factory lives as long as the server, so beyond every object.
+  TadxAddin* addin = FCreateAddin(FCreateModule, [this] { return DefaultInterfaceTypeInfo(); });
   return ComPtr<IUnknown>::Attach(static_cast<IDTExtensibility2*>(addin));
 }
 

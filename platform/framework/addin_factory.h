@@ -8,10 +8,10 @@
 #include "platform/framework/com_server.h"
 
 // Makes an add-in object of one class, holding one reference.
-using TadxAddinCreator = TadxAddin* (*)(TadxAddin::ModuleCreator createModule, ComPtr<ITypeInfo> typeInfo);
+using TadxAddinCreator = TadxAddin* (*)(TadxAddin::ModuleCreator createModule, TadxAddin::TypeInfoSource typeInfo);
 
 template <class T>
-TadxAddin* CreateAddin(TadxAddin::ModuleCreator createModule, ComPtr<ITypeInfo> typeInfo) {
+TadxAddin* CreateAddin(TadxAddin::ModuleCreator createModule, TadxAddin::TypeInfoSource typeInfo) {
   return new T(std::move(createModule), std::move(typeInfo));
 }
 

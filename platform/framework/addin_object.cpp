@@ -20,7 +20,7 @@ ComPtr<IRibbonControl> RibbonControlArgument(VARIANT& argument) {
 }
 }  // namespace
 
-TadxAddin::TadxAddin(ModuleCreator createModule, ComPtr<ITypeInfo> typeInfo)
+TadxAddin::TadxAddin(ModuleCreator createModule, TypeInfoSource typeInfo)
     : FCreateModule(std::move(createModule)), FTypeInfo(std::move(typeInfo)) {
   ComServer().ObjectCreated();
 }
@@ -63,8 +63,12 @@ HRESULT TadxAddin::GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) {
   if (!typeInfo) return E_POINTER;
   *typeInfo = nullptr;
   if (index != 0 || !FTypeInfo) return DISP_E_BADINDEX;
-  *typeInfo = ComPtr<ITypeInfo>(FTypeInfo).detach();
-  return S_OK;
+  try {
+    *typeInfo = FTypeInfo().detach();
+    return S_OK;
+  } catch (...) {
+    return CurrentExceptionHResult();
+  }
 }
 
 HRESULT TadxAddin::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

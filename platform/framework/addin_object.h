@@ -13,10 +13,13 @@
 class TadxAddin : public IDTExtensibility2, public IRibbonExtensibility {
  public:
   using ModuleCreator = std::function<std::unique_ptr<TadxCOMAddInModule>()>;
+  // The description of the class's default interface.
+  using TypeInfoSource = std::function<ComPtr<ITypeInfo>()>;
 
-  // Starts with one reference, the creator's. GetTypeInfo hands out
-  // typeInfo, the description of the class's default interface.
-  TadxAddin(ModuleCreator createModule, ComPtr<ITypeInfo> typeInfo);
+  // Starts with one reference, the creator's. GetTypeInfo hands out what
+  // typeInfo gives; it is asked only then, since no host needs it to load
+  // or start the add-in.
+  TadxAddin(ModuleCreator createModule, TypeInfoSource typeInfo);
   virtual ~TadxAddin();
   TadxAddin(const TadxAddin&) = delete;
   TadxAddin& operator=(const TadxAddin&) = delete;
@@ -53,7 +56,7 @@ class TadxAddin : public IDTExtensibility2, public IRibbonExtensibility {
  private:
   std::atomic<ULONG> FRefCount{1};
   ModuleCreator FCreateModule;
-  ComPtr<ITypeInfo> FTypeInfo;
+  TypeInfoSource FTypeInfo;
   // Shared with the calls running in it, so that a disconnection inside a
   // click (a modal dialog pumps Outlook's messages) frees the module only
   // when that click returns.

@@ -76,10 +76,7 @@ HRESULT TComObjectFactory::CreateInstance(IUnknown* outer, REFIID riid, void** o
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
   try {
-    const ComPtr<IUnknown> instance = CreateComObject();
-    ComPtr<IUnknown> defaultInterface;
-    if (FAILED(instance->QueryInterface(Info().defaultInterfaceId, defaultInterface.put_void()))) return E_NOINTERFACE;
-    return instance->QueryInterface(riid, object);
+    return CreateComObject()->QueryInterface(riid, object);
   } catch (...) {
     return CurrentExceptionHResult();
   }
@@ -120,10 +117,6 @@ const TComObjectFactory::ClassInfo& TComObjectFactory::Info() {
       HREFTYPE reference = 0;
       ThrowIfFailed(coclass->GetRefTypeOfImplType(i, &reference));
       ThrowIfFailed(coclass->GetRefTypeInfo(reference, info.defaultInterface.put()));
-      TYPEATTR* interfaceAttributes = nullptr;
-      ThrowIfFailed(info.defaultInterface->GetTypeAttr(&interfaceAttributes));
-      info.defaultInterfaceId = interfaceAttributes->guid;
-      info.defaultInterface->ReleaseTypeAttr(interfaceAttributes);
     }
     if (!info.defaultInterface)
       throw EOleError(E_NOINTERFACE, L"The class " + info.name + L" has no default interface.");

@@ -35,8 +35,9 @@ class TComObjectFactory : public IClassFactory {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  // Every request makes a new object, which must implement the coclass's
-  // default interface.
+  // Every request makes a new object. The type library is not read for
+  // it: Outlook creates its add-ins while it starts, and every millisecond
+  // there counts against the add-in.
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override;
   HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
@@ -63,7 +64,6 @@ class TComObjectFactory : public IClassFactory {
     std::wstring name;
     std::wstring description;
     ComPtr<ITypeInfo> defaultInterface;
-    IID defaultInterfaceId{};
   };
   // Looked up in the type library on first use, not while the library
   // loads: no file access under the loader lock.

@@ -34,19 +34,6 @@ std::string WrittenLayout(const std::string& caption, const std::string& categor
          "</categdef>\r\n  </setup>\r\n</config>";
 }
 
-// The file names in the data folder.
-std::vector<std::string> FolderContents() {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((DataFolder() + "\\*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return names;
-}
 
 class ConfigFile : public ::testing::Test {
  protected:
@@ -102,7 +89,7 @@ TEST_F(ConfigFile, WritesTheDocumentedLayout) {
       "  </setup>\r\n"
       "</config>");
   EXPECT_TRUE(std::regex_match(bytes, layout)) << bytes;
-  EXPECT_EQ(std::vector<std::string>{"Pinvarro.xml"}, FolderContents());
+  EXPECT_EQ(std::vector<std::string>{"Pinvarro.xml"}, FolderNames(DataFolder()));
 }
 
 TEST_F(ConfigFile, SettingsSurviveAWriteAndARead) {
@@ -287,7 +274,7 @@ TEST_F(ConfigFile, AFailedWriteLeavesTheOldFileWhole) {
     }
     c.unblock();
     EXPECT_EQ(old, ReadFileBytes(File()));
-    EXPECT_EQ(std::vector<std::string>{"Pinvarro.xml"}, FolderContents()) << "no copy left behind";
+    EXPECT_EQ(std::vector<std::string>{"Pinvarro.xml"}, FolderNames(DataFolder())) << "no copy left behind";
   }
 }
 

@@ -25,65 +25,20 @@ void SetDefaultValue(const std::wstring& path, const std::wstring& value) {
   WriteRegString(CreateRegKey(HKEY_LOCAL_MACHINE, path).get(), L"", value);
 }
 
-std::string RecorderLogPath() { return WideToAnsi(TestProgramPath(L"url_recorder.log")); }
-}  // namespace
+std::string RecorderFolder() { return WideToAnsi(TestProgramPath(L"url_recorder.d")); }
 
-ComPtr<IRibbonControl> FakeRibbonControl::Create(std::wstring id) {
-  return ComPtr<IRibbonControl>::Attach(new FakeRibbonControl(std::move(id)));
-}
-
-HRESULT FakeRibbonControl::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-      IsEqualIID(riid, __uuidof(IRibbonControl))) {
-    *object = static_cast<IRibbonControl*>(this);
-    AddRef();
-    return S_OK;
+// The recorded addresses, one a line, in no particular order.
+std::string RecordedAddresses() {
+  std::string lines;
+  for (const std::string& name : FolderNames(RecorderFolder())) {
+    std::ifstream record(RecorderFolder() + "\\" + name, std::ios::binary);
+    std::stringstream text;
+    text << record.rdbuf();
+    lines += text.str();
   }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  return lines;
 }
-
-ULONG FakeRibbonControl::Release() {
-  const ULONG count = --refs_;
-  if (count == 0) delete this;
-  return count;
-}
-
-HRESULT FakeRibbonControl::GetTypeInfoCount(UINT* count) {
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT FakeRibbonControl::get_Id(BSTR* id) {
-  *id = SysAllocStringLen(id_.data(), static_cast<UINT>(id_.size()));
-  return S_OK;
-}
-
-HRESULT FakeRibbonControl::get_Context(IDispatch** context) {
-  *context = nullptr;
-  return S_OK;
-}
-
-HRESULT FakeRibbonControl::get_Tag(BSTR* tag) {
-  *tag = SysAllocString(L"");
-  return S_OK;
-}
-
-HRESULT InvokeRibbonCallback(IUnknown* addin, const wchar_t* name, const std::wstring& controlId, Variant* result) {
-  ComPtr<IDispatch> dispatch;
-  HRESULT hr = addin->QueryInterface(IID_IDispatch, dispatch.put_void());
-  if (FAILED(hr)) return hr;
-  DISPID id = DISPID_UNKNOWN;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
-  const ComPtr<IRibbonControl> control = FakeRibbonControl::Create(controlId);
-  Variant argument(static_cast<IDispatch*>(control.get()));
-  DISPPARAMS params{const_cast<VARIANT*>(&argument.get()), nullptr, 1, 0};
-  return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
-                          result ? result->put() : nullptr, nullptr, nullptr);
-}
+}  // namespace
 
 std::wstring RibbonControlId(IUnknown* addin, const wchar_t* ribbon, const std::wstring& label) {
   ComPtr<IRibbonExtensibility> extensibility;
@@ -118,7 +73,7 @@ int PictureWidth(const Variant& picture) {
 }
 
 BrowserRecorder::BrowserRecorder() : previousCommand_(DefaultValue(kHttpsCommandKey)) {
-  DeleteFileA(RecorderLogPath().c_str());
+  RemoveTree(RecorderFolder());
   SetDefaultValue(kHttpsCommandKey, L"\"" + TestProgramPath(L"url_recorder.exe") + L"\" \"%1\"");
 }
 
@@ -128,16 +83,13 @@ BrowserRecorder::~BrowserRecorder() {
   } else {
     DeleteRegTree(HKEY_LOCAL_MACHINE, kHttpsCommandKey);
   }
-  DeleteFileA(RecorderLogPath().c_str());
+  RemoveTree(RecorderFolder());
 }
 
 std::string BrowserRecorder::WaitForAddresses(int count, DWORD timeoutMs) {
   const ULONGLONG end = GetTickCount64() + timeoutMs;
   for (;;) {
-    std::ifstream log(RecorderLogPath(), std::ios::binary);
-    std::stringstream text;
-    text << log.rdbuf();
-    const std::string lines = text.str();
+    const std::string lines = RecordedAddresses();
     if (std::count(lines.begin(), lines.end(), '\n') >= count || GetTickCount64() > end) return lines;
     Sleep(50);
   }

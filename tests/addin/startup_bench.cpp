@@ -38,9 +38,12 @@ int main() {
   ComPtr<IClassFactory> factory;
   if (FAILED(PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()))) return 1;
 
+  const std::string file = DataFolder() + "\\Pinvarro.xml";
+  const std::string copy = DataFolder() + "\\floor.tmp";
   std::vector<double> startup, floor;
-  // The first run pays for loading MSXML and the version detection; it is
-  // not counted.
+  // The first run pays for loading MSXML and the version detection, and
+  // writes the file; it is not counted. Each run times a start-up and the
+  // floor right after it, so that both meet the machine in the same state.
   for (int run = -1; run < kRuns; ++run) {
     ComPtr<IDTExtensibility2> addin;
     const double elapsed = Millis([&] {
@@ -49,11 +52,11 @@ int main() {
       addin->OnStartupComplete(nullptr);
     });
     addin->OnDisconnection(ext_dm_HostShutdown, nullptr);
-    if (run >= 0) startup.push_back(elapsed);
+    const double direct = Millis([&] { DirectReadAndWrite(file, copy); });
+    if (run < 0) continue;
+    startup.push_back(elapsed);
+    floor.push_back(direct);
   }
-  const std::string file = DataFolder() + "\\Pinvarro.xml";
-  const std::string copy = DataFolder() + "\\floor.tmp";
-  for (int run = 0; run < kRuns; ++run) floor.push_back(Millis([&] { DirectReadAndWrite(file, copy); }));
   RemoveTree(DataFolder());
 
   const double a = Median(startup);

@@ -15,7 +15,7 @@ TEST(DllResources, TheManifestAsksForCommonControls6) {
   ACTCTXW description{sizeof(description)};
   description.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
   description.lpSource = dll.c_str();
-  description.lpResourceName = MAKEINTRESOURCEW(2);
+  description.lpResourceName = ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID;
   const HANDLE context = CreateActCtxW(&description);
   ASSERT_NE(INVALID_HANDLE_VALUE, context) << "error " << GetLastError();
   EXPECT_TRUE(HoldsCommonControls6(context));

@@ -2,6 +2,7 @@
 // What test programs share: paths of the build's artefacts as Windows sees
 // them, files in the data folder, and child processes.
 #include <string>
+#include <vector>
 
 #include "platform/base/handle.h"
 
@@ -9,6 +10,8 @@
 std::string DataFolder();
 // Deletes a folder and everything below it; a missing folder is fine.
 void RemoveTree(const std::string& path);
+// The names in a folder, without "." and "..".
+std::vector<std::string> FolderNames(const std::string& folder);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // Makes a symbolic link to the target, which need not exist. Wine cannot
 // make one itself: there the link is made on the Unix side, where Wine
