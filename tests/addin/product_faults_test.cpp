@@ -159,6 +159,9 @@ struct Moment {
 
 class Session;
 
+// Boxes as the step's index in the script and the box's title.
+using Boxes = std::vector<std::pair<size_t, std::wstring>>;
+
 struct Row {
   std::string label;
   std::vector<Step> script = kSession;
@@ -169,11 +172,10 @@ struct Row {
   std::function<void()> cleanup;
   // A file of the row's own in the data folder, not one the add-in left.
   std::wstring ownFile;
-  // Every box the row must give, as the step's index in the script and the
-  // box's title. Unset for Outlook's refusals: whether a refused call is
-  // shown or only logged is the commands' own choice, checked by the general
-  // rules.
-  std::optional<std::vector<std::pair<size_t, std::wstring>>> boxes;
+  // Every box the row must give. Unset for Outlook's refusals: whether a
+  // refused call is shown or only logged is the commands' own choice,
+  // checked by the general rules.
+  std::optional<Boxes> boxes;
 };
 
 // What a session left, for the checks and for the reference.
@@ -454,7 +456,7 @@ Reference MakeReference(const Outcome& outcome) {
 // The checks that hold for every row.
 void ExpectSoundSession(const Row& row, const Reference& reference, const Outcome& outcome) {
   SCOPED_TRACE(row.label);
-  std::vector<std::pair<size_t, std::wstring>> boxes;
+  Boxes boxes;
   for (const size_t step : outcome.stepsRun) {
     const Step kind = row.script[step];
     SCOPED_TRACE(testing::Message() << "step " << step << ", " << StepName(kind));
@@ -479,7 +481,8 @@ void ExpectSoundSession(const Row& row, const Reference& reference, const Outcom
     }
     // A step without a box went its whole way; one with a box stopped at it.
     const auto own = reference.windows.find(kind);
-    const std::vector<std::wstring> expected = own == reference.windows.end() ? std::vector<std::wstring>{} : own->second;
+    const std::vector<std::wstring> expected =
+        own == reference.windows.end() ? std::vector<std::wstring>{} : own->second;
     if (stepBoxes.empty()) {
       EXPECT_EQ(expected, shown);
     } else {
@@ -500,8 +503,6 @@ void PlayAndCheck(const Row& row, const Reference& reference) {
   const Outcome outcome = PlayRow(row);
   ExpectSoundSession(row, reference, outcome);
 }
-
-using Boxes = std::vector<std::pair<size_t, std::wstring>>;
 
 // The rows of Outlook's refusals; with `everyRow`, the others too, which do
 // not depend on Outlook's version.
@@ -535,7 +536,8 @@ std::vector<Row> Table(const Reference& reference, bool everyRow) {
     int connection;
     const wchar_t* window;
     bool readAtNextStart;
-    // The session again after the start-up that failed to read the file.
+    // Twice where the damage comes between the connections: the second
+    // connection's commands run after the start-up that failed to read it.
     const std::vector<Step>& script;
   } slots[] = {
       {"after start-up", Moment::Kind::BeforeStep, Step::AddNote, 1, L"", false, kSession},
