@@ -104,13 +104,17 @@ int main() {
     int size;
     double command;
     double floor;
+    double ratio;
     size_t calls;
     size_t floorCalls;
   };
   std::vector<Figures> figures;
   for (const int size : {1, 10, 100}) {
     const int runs = size == 100 ? 40 : 100;
-    std::vector<double> command, floor;
+    // Wine switches between states in which a window costs ten times more
+    // or less: each run's command is set against the floor run right after
+    // it, and the ratio is the median of those pairs'.
+    std::vector<double> command, floor, ratios;
     size_t calls = 0, floorCalls = 0;
     // The first run of each size warms up and is not counted.
     for (int run = -1; run < runs; ++run) {
@@ -127,8 +131,9 @@ int main() {
       if (run < 0) continue;
       command.push_back(elapsed);
       floor.push_back(direct);
+      ratios.push_back(elapsed / direct);
     }
-    figures.push_back({size, Median(command), Median(floor), calls, floorCalls});
+    figures.push_back({size, Median(command), Median(floor), Median(ratios), calls, floorCalls});
   }
   // What the floor leaves out: the editor laid out, shown and answered.
   std::vector<double> shown;
@@ -151,11 +156,10 @@ int main() {
   const double late = static_cast<double>(figures[2].calls - figures[1].calls) / 90;
   const double display = Median(shown);
   for (const Figures& f : figures) {
-    const double ratio = f.command / f.floor;
     std::printf(
-        "bench: %d attachments: command %.3f ms, floor %.3f ms, ratio %.2f (target <= 2: %s; %.2f without the "
-        "editor's display)\n",
-        f.size, f.command, f.floor, ratio, ratio <= 2 ? "met" : "missed", (f.command - display) / f.floor);
+        "bench: %d attachments: command %.3f ms, floor %.3f ms, ratio %.2f (median of the runs' ratios; target <= 2: "
+        "%s; %.2f without the editor's display)\n",
+        f.size, f.command, f.floor, f.ratio, f.ratio <= 2 ? "met" : "missed", (f.command - display) / f.floor);
   }
   std::printf("bench: the editor laid out, shown and answered alone: %.3f ms (in the command, not in the floor)\n",
               display);
