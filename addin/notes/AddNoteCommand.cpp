@@ -110,10 +110,13 @@ class TAddNoteRun {
   void WriteNote() {
     OlePut(noteItem_.get(), L"Body", Variant(BuildNoteText(*lines_)));
     OlePut(noteItem_.get(), L"Categories", Variant(kNoteCategory));
-    RemoveNotes(attachments_.get());
+    // The new note's file is written before the old notes go: a full disk
+    // or a file that another program holds leaves the mail with its notes,
+    // not without any.
     const std::wstring path = AnsiToWide(EnsureDataFolder() + "\\" + kNoteTempFileName);
     TTempFile& saved = files_.emplace_back(path);
     OleCall(noteItem_.get(), L"SaveAs", {Variant(path)});
+    RemoveNotes(attachments_.get());
     OleCall(attachments_.get(), L"Add", {Variant(path), Variant(olByValue)});
     saved.Delete();
     if (UseCategoryDefault) {

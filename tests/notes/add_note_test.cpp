@@ -374,6 +374,27 @@ TEST_F(AddNoteTest, AFailureShowsOneWarningWithCancelAloneAndLeavesNoFile) {
   ExpectNothingLeft();
 }
 
+// The new note's file is written before the old notes go: when it cannot
+// be, the mail keeps them.
+TEST_F(AddNoteTest, ANoteThatCannotBeSavedLeavesTheOldNotesOnTheMail) {
+  const auto mail = NewMail(L"Offer", L"Red");
+  AttachNote(*mail, L"Old  -  [kvz]\r\n", L"[-kvz-]");
+  outlook_.ShowExplorer({mail});
+  outlook_.FailMember(L"NoteItem", L"SaveAs", L"The disk is full.");
+  UiDriver driver;
+  driver.Expect([](HWND editor) {
+    TypeText(EditorMemo(editor), L"New text");
+    ClickButton(editor, L"OK");
+  });
+  driver.Expect([](HWND box) { ClickButton(box, L"Cancel"); });
+  EXPECT_EQ(S_OK, ClickAddNote());
+  EXPECT_EQ((std::vector<std::wstring>{L"Enter your note", L"Warning"}), driver.Seen());
+  ASSERT_EQ(1u, mail->attachments.size());
+  EXPECT_EQ(L"Old  -  [kvz]", mail->attachments[0]->displayName);
+  EXPECT_EQ(0, mail->saveCount);
+  ExpectNothingLeft();
+}
+
 TEST_F(AddNoteTest, ADataFolderThatCannotBeMadeEndsInTheFailureBox) {
   const auto mail = NewMail(L"Offer");
   outlook_.ShowExplorer({mail});
