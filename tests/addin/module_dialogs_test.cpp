@@ -241,6 +241,18 @@ TEST_F(ModuleDialogs, ADisconnectionWhileADialogIsOpenLeavesNoWindowBehind) {
   }
 }
 
+// Outlook can close the window that owns a showing dialog, and the dialog's
+// window goes with it: the next click makes the dialog anew.
+TEST_F(ModuleDialogs, ADialogWhoseWindowWentIsMadeAnew) {
+  Connect();
+  Click(L"Options", {[](HWND window) { DestroyWindow(window); }});
+  Click(L"Options", {[](HWND window) { ClickButton(window, L"Cancel"); }});
+  Click(L"About", {[](HWND window) { DestroyWindow(window); }});
+  Click(L"About", {[](HWND window) { ClickButton(window, L"OK"); }});
+  EXPECT_NE(nullptr, Module()->frmConfig->Handle());
+  EXPECT_NE(nullptr, Module()->FormAbout->Handle());
+}
+
 TEST_F(ModuleDialogs, FromTheRibbonAUserChangesClearsAndRestoresTheOptionsAndReadsTheAboutBox) {
   outlook_.ScriptCategoriesDialog([](const std::wstring&) { return L"Work, [Pinvarro]"; });
   Connect();
