@@ -67,12 +67,13 @@ void WriteFlushed(unique_hfile file, std::string_view bytes, const std::string& 
 }
 
 // False when the file is in use and may not be renamed over (a viewer, an
-// indexer or a sync client holding it open, whatever sharing it allows),
-// or when no new file can be made beside it.
+// indexer or a sync client holding it open, whatever sharing it allows).
 bool ReplaceByRename(const std::wstring& target, std::string_view bytes, const std::string& path) {
   const std::wstring folder = target.substr(0, target.find_last_of(L"\\/") + 1);
   wchar_t name[MAX_PATH] = {};
-  if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"pvr", 0, name)) return false;
+  // A full disk or a folder that takes no new file: writing in place could
+  // leave half a file, so the old one stays.
+  if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"pvr", 0, name)) RaiseFileCreateError(AnsiToWide(path));
   TemporaryFile copy(name);
   unique_hfile file(
       CreateFileW(copy.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
