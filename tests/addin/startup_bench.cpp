@@ -62,6 +62,7 @@ int main() {
   const double a = Median(startup);
   const double b = Median(floor);
   std::printf("bench: floor (read the file, write a copy, flush, rename): %.3f ms median of %d\n", b, kRuns);
-  std::printf("bench: add-in start-up: %.3f ms median of %d, ratio %.2f (targets <= 2 ms, <= 3)\n", a, kRuns, a / b);
+  std::printf("bench: add-in start-up: %.3f ms median of %d (target <= 2 ms: %s)\n", a, kRuns, a <= 2 ? "met" : "missed");
+  std::printf("bench: add-in start-up / floor ratio: %.2f (target <= 3: %s)\n", a / b, a / b <= 3 ? "met" : "missed");
   return 0;
 }

@@ -37,8 +37,11 @@ int main() {
   for (int round = 0; round < kRounds; ++round) {
     log.push_back(MicrosPerCall([] { TQzvLog::WriteLogFile(kLine); }));
     floor.push_back(MicrosPerCall([&] {
-      HANDLE f = CreateFileA(floorFile.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+      // Wine writes an append-only handle at the file's start: the end is
+      // sought, as the log writer does.
+      HANDLE f = CreateFileA(floorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
+      SetFilePointer(f, 0, nullptr, FILE_END);
       DWORD written = 0;
       WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
       CloseHandle(f);
@@ -49,8 +52,10 @@ int main() {
   const double a = Median(log), b = Median(floor);
   // Rounds alternate, so each ratio compares two neighbours in time: the
   // machine's drift cancels out.
-  std::printf("bench: WriteLogFile: %.1f us per call (median of %d rounds of %d calls)\n", a, kRounds, kCalls);
-  std::printf("bench: floor (open for append, write, close): %.1f us per call\n", b);
-  std::printf("bench: WriteLogFile / floor ratio: %.2f (median of the rounds' ratios; target <= 2.0)\n", Median(ratio));
+  const double r = Median(ratio);
+  std::printf("bench: WriteLogFile: %.4f ms per call (median of %d rounds of %d calls)\n", a / 1000, kRounds, kCalls);
+  std::printf("bench: floor (open for append, write, close): %.4f ms per call\n", b / 1000);
+  std::printf("bench: WriteLogFile / floor ratio: %.2f (median of the rounds' ratios; target <= 2: %s)\n", r,
+              r <= 2 ? "met" : "missed");
   return 0;
 }
