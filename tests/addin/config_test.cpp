@@ -16,6 +16,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "addin/OLPinvarro.h"
+#include "tests/addin/new_addin.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/bounded.h"
 #include "tests/support/test_support.h"
@@ -354,10 +355,8 @@ class StartUp : public ::testing::Test {
     auto boxes = std::make_shared<std::vector<std::wstring>>();
     const bool ended = RunsWithin(kCaseTimeoutMs, [boxes, expectedBoxes] {
       standin::StandInOutlook outlook;
-      ComPtr<IClassFactory> factory;
-      ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
       ComPtr<IDTExtensibility2> addin;
-      ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin.put_void()));
+      ASSERT_EQ(S_OK, NewPinvarroAddIn(addin));
       UiDriver driver;
       for (int i = 0; i < expectedBoxes; ++i) {
         driver.Expect([boxes](HWND box) {

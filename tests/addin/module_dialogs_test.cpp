@@ -12,6 +12,7 @@
 #include "platform/base/files.h"
 #include "platform/forms/message_dialog.h"
 #include "platform/base/text.h"
+#include "tests/addin/new_addin.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/file_block.h"
@@ -38,9 +39,7 @@ class ModuleDialogs : public StandInTest {
   void SetUp() override {
     RemoveTree(DataFolder());
     Set({"Pinvarro", "[Pinvarro]", true});
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
+    ASSERT_EQ(S_OK, NewPinvarroAddIn(addin_));
     references_ = outlook_.OutsideReferences();
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/base/xml.h"
+#include "tests/addin/new_addin.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
@@ -68,9 +69,7 @@ class PinvarroAddIn : public StandInTest {
     ButtonCaption.clear();
     DefaultCategory.clear();
     UseCategoryDefault = true;
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
+    ASSERT_EQ(S_OK, NewPinvarroAddIn(addin_));
   }
   void TearDown() override {
     addin_.reset();

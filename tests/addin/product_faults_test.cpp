@@ -31,6 +31,7 @@
 #include "platform/base/registry.h"
 #include "platform/base/text.h"
 #include "platform/forms/application.h"
+#include "tests/addin/new_addin.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/notes/note_command_fixture.h"
 #include "tests/outlook/fault_sweep.h"
@@ -305,9 +306,7 @@ class Session {
   // factory, the connection, the ribbons' markup, then the start-up.
   void Connect() {
     firstWindowOfConnection_ = outcome_.windows.size();
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
+    ASSERT_EQ(S_OK, NewPinvarroAddIn(addin_));
     EXPECT_EQ(S_OK, addin_->OnConnection(app_.get(), ext_cm_Startup, nullptr, nullptr));
     for (const wchar_t* ribbon : {msrOutlookExplorer, msrOutlookMailRead})
       EXPECT_FALSE(RibbonControlId(addin_.get(), ribbon, L"Delete Note").empty()) << WideToUtf8(ribbon);

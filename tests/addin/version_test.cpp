@@ -10,6 +10,7 @@
 #include "outlook/OutlookRegistration.h"
 #include "platform/base/files.h"
 #include "platform/base/registry.h"
+#include "tests/addin/new_addin.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -19,9 +20,7 @@ class VersionDetection : public StandInTest {
  protected:
   void SetUp() override {
     RemoveTree(DataFolder());
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
+    ASSERT_EQ(S_OK, NewPinvarroAddIn(addin_));
   }
   void TearDown() override {
     standin::UnregisterOutlookClass();

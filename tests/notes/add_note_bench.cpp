@@ -17,6 +17,7 @@
 #include "addin/OLPinvarro.h"
 #include "addin/dialogs/DlgNoteContent.h"
 #include "addin/notes/OleAccess.h"
+#include "tests/addin/new_addin.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/bench_timing.h"
@@ -86,11 +87,8 @@ int main() {
   RemoveTree(DataFolder());
   standin::StandInOutlook outlook;
   const ComPtr<IDispatch> host = outlook.Application();
-  ComPtr<IClassFactory> factory;
   ComPtr<IDTExtensibility2> addin;
-  if (FAILED(PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void())) ||
-      FAILED(factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin.put_void())) ||
-      FAILED(addin->OnConnection(host.get(), ext_cm_AfterStartup, nullptr, nullptr)))
+  if (FAILED(NewPinvarroAddIn(addin)) || FAILED(addin->OnConnection(host.get(), ext_cm_AfterStartup, nullptr, nullptr)))
     return 1;
   CategoriesRegistered = true;
   Bstr ribbon(msrOutlookExplorer), markup;

@@ -11,6 +11,7 @@
 #include "addin/OLPinvarro.h"
 #include "addin/Settings.h"
 #include "platform/base/text.h"
+#include "tests/addin/new_addin.h"
 #include "tests/addin/office_fakes.h"
 #include "tests/outlook/standin_fixture.h"
 #include "tests/support/test_support.h"
@@ -66,9 +67,7 @@ class NoteCommandTest : public StandInTest {
  protected:
   void SetUp() override {
     RemoveTree(DataFolder());
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(S_OK, PinvarroServer().GetClassObject(CLASS_OLPinvarro, IID_IClassFactory, factory.put_void()));
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, __uuidof(IDTExtensibility2), addin_.put_void()));
+    ASSERT_EQ(S_OK, NewPinvarroAddIn(addin_));
     referencesBefore_ = outlook_.OutsideReferences();
     ASSERT_EQ(S_OK, addin_->OnConnection(App(), ext_cm_AfterStartup, nullptr, nullptr));
     connectedReferences_ = outlook_.OutsideReferences();
